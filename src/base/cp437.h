@@ -1,0 +1,24 @@
+// CP437, the code page of every stored and shown text: each byte to its Unicode glyph (controls
+// 0-31 and 127 as their PC glyphs, 0 as a blank), and back for typed characters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+// Unicode code point drawn for a CP437 byte.
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// CP437 byte for a typed character, if the code page has it. Plain ASCII maps to itself.
+std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
+
+// A CP437 text as UTF-8, every byte as its glyph (so no control byte is passed on raw).
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(char32_t code_point, std::string& out);
+
+}  // namespace qb

@@ -1,0 +1,35 @@
+// A terminal backend: shows the screen buffer and delivers input events. Two implementations:
+// the ncursesw terminal for real use and the virtual terminal for tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/terminal/event.h"
+#include "platform/terminal/screen_buffer.h"
+
+namespace qb::term {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // The next input event, waiting at most `timeout_ms` (negative: wait for one);
+  // nullopt when none came in time.
+  virtual std::optional<Event> NextEvent(int timeout_ms) = 0;
+
+  // Shows `screen`; only cells changed since the last flush need to reach the terminal.
+  virtual void Flush(const ScreenBuffer& screen) = 0;
+
+  virtual void Bell() = 0;
+
+  // Milliseconds on a monotonic clock (injectable in tests).
+  virtual int64_t NowMs() const = 0;
+
+  // Gives the terminal to a child process (the shell) for the duration of `run`, then takes
+  // it back and repaints everything on the next flush.
+  virtual void RunOutside(const std::function<void()>& run) { run(); }
+};
+
+}  // namespace qb::term
