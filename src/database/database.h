@@ -1,0 +1,35 @@
+// The open database in memory: header copies, the disk table, the in-use and display orders,
+// the status figures, and the loaded disk. Filled by OpenDatabase; empty when none is open.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/records.h"
+
+namespace qb {
+
+// The data block of the disk loaded last (LoadDisk). Lists are 0-based here; the record
+// numbered j in the forms' 1-based terms is files[j - 1].
+struct LoadedDisk {
+  std::vector<DirectoryHeader> directories;
+  std::vector<FileRecord> files;
+};
+
+struct Database {
+  int16_t slot_count = 0;
+  int32_t dead_file_records = 0;
+  int32_t dead_bytes = 0;
+  std::vector<DiskRecord> disks;        // slot k is disks[k - 1]
+  int16_t disks_in_use_count = 0;
+  std::vector<int16_t> in_use_order;    // 1-based slot numbers, ascending
+  std::vector<int16_t> display_order;   // 1-based slot numbers in Disk List order
+  int16_t display_count = 0;
+  int32_t total_file_records = 0;
+  int32_t wasted_space_percentage = 0;
+  int16_t size_in_k = 0;
+  LoadedDisk loaded;
+  int32_t loaded_block_size = 0;
+};
+
+}  // namespace qb
