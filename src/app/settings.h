@@ -35,3 +35,18 @@ struct Settings {
 };
 
 }  // namespace qb
+
+namespace qb {
+
+// A colour number from the file or the dialog as the screen can show it: values outside
+// 0..15 (the file is not checked when read) are drawn as the nearest valid colour.
+inline uint8_t ShownColour(int16_t colour) {
+  return static_cast<uint8_t>(colour < 0 ? 0 : colour > 15 ? 15 : colour);
+}
+
+// The report type as the reports can use it: 1..5, others shown as the nearest.
+inline int16_t UsableReportType(int16_t report_type) {
+  return report_type < 1 ? 1 : report_type > 5 ? 5 : report_type;
+}
+
+}  // namespace qb

@@ -1,0 +1,56 @@
+#include "app/start_up.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "app/configuration_file.h"
+#include "base/text.h"
+#include "platform/host/dos_names.h"
+
+namespace qb {
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  if (getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
+  std::string directory = buffer.data();
+  // The root is "" so that directory + "/" + name gives the path back.
+  return directory == "/" ? "" : directory;
+}
+
+void SetDatabasePath(Session& session, const std::string& path) {
+  session.database_path = path;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    session.database_directory = CurrentDirectory();
+    session.database_name = ToUpper(path);
+  } else {
+    session.database_directory = path.substr(0, slash);
+    session.database_name = ToUpper(path.substr(slash + 1));
+  }
+}
+
+void LoadConfiguration(Session& session) {
+  Settings& settings = session.settings;
+  const ConfigurationRead read =
+      ReadConfigurationFile(FindDosName(kConfigurationFileName), settings);
+  if (read.complete) {
+    SetDatabasePath(session, read.database_path);
+  } else {
+    const Settings defaults;
+    settings.data_drive = defaults.data_drive;
+    settings.report_body_lines = defaults.report_body_lines;
+    settings.report_type = defaults.report_type;
+    settings.archive_switch = defaults.archive_switch;
+    settings.comment_editing_switch = defaults.comment_editing_switch;
+    SetDatabasePath(session, "SAMPLE.QBW");
+  }
+  // Body lines come from the file unchecked; printlines stays a valid int16 all the same.
+  settings.printlines_per_page =
+      static_cast<int16_t>(std::clamp<int>(settings.report_body_lines + 7, INT16_MIN, INT16_MAX));
+  session.make_directory = session.database_directory;
+}
+
+}  // namespace qb
