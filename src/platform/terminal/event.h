@@ -34,8 +34,8 @@ inline constexpr int kCtrl = 2;
 inline constexpr int kAlt = 4;
 
 struct KeyEvent {
-  int key_code = 0;    // 0 for a typed character that has no key code of its own
-  int shift = 0;       // kShift | kCtrl | kAlt
+  int key_code = 0;       // 0 for a typed character that has no key code of its own
+  int shift = 0;          // kShift | kCtrl | kAlt
   uint8_t char_code = 0;  // CP437 character it types (Enter 13, Esc 27, Ctrl+A 1); 0 for none
 };
 

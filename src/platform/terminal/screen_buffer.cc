@@ -9,7 +9,9 @@ bool Inside(int row, int col) {
 
 }  // namespace
 
-void ScreenBuffer::Clear(uint8_t fg, uint8_t bg) { cells_.fill(Cell{' ', fg, bg}); }
+void ScreenBuffer::Clear(uint8_t fg, uint8_t bg) {
+  cells_.fill(Cell{' ', fg, bg});
+}
 
 Cell ScreenBuffer::At(int row, int col) const {
   return Inside(row, col) ? cells_[row * kScreenWidth + col] : Cell{};

@@ -1,6 +1,7 @@
 #include "platform/terminal/virtual_terminal.h"
 
 #include "base/cp437.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace qb::term {
 
@@ -17,17 +18,8 @@ void VirtualTerminal::PushKey(int key_code, int shift, uint8_t char_code) {
 }
 
 void VirtualTerminal::PushChar(uint8_t ch) {
-  int code = 0;
-  int shift = 0;
-  if (ch >= 'a' && ch <= 'z') {
-    code = ch - 'a' + 'A';
-  } else if (ch >= 'A' && ch <= 'Z') {
-    code = ch;
-    shift = kShift;
-  } else if ((ch >= '0' && ch <= '9') || ch == ' ') {
-    code = ch;
-  }
-  PushKey(code, shift, ch);
+  const KeyEvent key = CharKey(ch);
+  PushKey(key.key_code, key.shift, key.char_code);
 }
 
 void VirtualTerminal::PushText(const std::string& text) {

@@ -1,0 +1,200 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <curses.h>
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "base/cp437.h"
+
+namespace qb::term {
+namespace {
+
+struct KeyCodeEntry {
+  int curses_code;
+  int key_code;
+  int shift;
+};
+
+// ncurses key codes below KEY_MAX. The keypad's A1..C3 (and Find / Select, which some
+// terminals send for Home / End) count as the keys they stand for.
+constexpr std::array<KeyCodeEntry, 32> kKeyCodes = {{
+    {KEY_UP, key::kUp, 0},
+    {KEY_DOWN, key::kDown, 0},
+    {KEY_LEFT, key::kLeft, 0},
+    {KEY_RIGHT, key::kRight, 0},
+    {KEY_HOME, key::kHome, 0},
+    {KEY_END, key::kEnd, 0},
+    {KEY_PPAGE, key::kPageUp, 0},
+    {KEY_NPAGE, key::kPageDown, 0},
+    {KEY_IC, key::kInsert, 0},
+    {KEY_DC, key::kDelete, 0},
+    {KEY_BACKSPACE, key::kBackspace, 0},
+    {KEY_ENTER, key::kEnter, 0},
+    {KEY_BTAB, key::kTab, kShift},
+    {KEY_SR, key::kUp, kShift},
+    {KEY_SF, key::kDown, kShift},
+    {KEY_SLEFT, key::kLeft, kShift},
+    {KEY_SRIGHT, key::kRight, kShift},
+    {KEY_SHOME, key::kHome, kShift},
+    {KEY_SEND, key::kEnd, kShift},
+    {KEY_SPREVIOUS, key::kPageUp, kShift},
+    {KEY_SNEXT, key::kPageDown, kShift},
+    {KEY_SIC, key::kInsert, kShift},
+    {KEY_SDC, key::kDelete, kShift},
+    {KEY_A1, key::kHome, 0},
+    {KEY_A3, key::kPageUp, 0},
+    {KEY_C1, key::kEnd, 0},
+    {KEY_C3, key::kPageDown, 0},
+    {KEY_FIND, key::kHome, 0},
+    {KEY_SELECT, key::kEnd, 0},
+    {KEY_BEG, key::kHome, 0},
+    {KEY_SFIND, key::kHome, kShift},
+    {KEY_SBEG, key::kHome, kShift},
+}};
+
+// KEY_F(13) onwards are F1..F12 with modifiers, twelve at a time (xterm's numbering, which
+// the terminfo of xterm, tmux and screen follow).
+constexpr std::array<int, 6> kFunctionKeyGroups = {0,    kShift,       kCtrl, kCtrl | kShift,
+                                                   kAlt, kAlt | kShift};
+
+// Keys above KEY_MAX are named by terminfo: a base name plus the xterm modifier digit.
+struct NamedKey {
+  std::string_view prefix;
+  int key_code;
+};
+constexpr std::array<NamedKey, 10> kNamedKeys = {{
+    {"kUP", key::kUp},
+    {"kDN", key::kDown},
+    {"kLFT", key::kLeft},
+    {"kRIT", key::kRight},
+    {"kHOM", key::kHome},
+    {"kEND", key::kEnd},
+    {"kPRV", key::kPageUp},
+    {"kNXT", key::kPageDown},
+    {"kIC", key::kInsert},
+    {"kDC", key::kDelete},
+}};
+
+// xterm modifier digits 2..8; a name without a digit (kUP, kDN) is the shifted key.
+constexpr std::array<int, 9> kModifierDigits = {kShift,
+                                                0,
+                                                kShift,
+                                                kAlt,
+                                                kShift | kAlt,
+                                                kCtrl,
+                                                kCtrl | kShift,
+                                                kCtrl | kAlt,
+                                                kCtrl | kShift | kAlt};
+
+std::optional<KeyEvent> DecodeNamedKey(const std::string& name) {
+  for (const NamedKey& entry : kNamedKeys) {
+    if (name.compare(0, entry.prefix.size(), entry.prefix) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(entry.prefix.size());
+    if (rest.empty()) return KeyEvent{entry.key_code, kShift, 0};
+    if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') {
+      return KeyEvent{entry.key_code, kModifierDigits[rest[0] - '0'], 0};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyEvent> DecodeKeyCode(int code, const KeyNameLookup& key_name) {
+  // ncurses numbers function keys up to KEY_F(63); Insert and Delete follow right after.
+  if (code >= KEY_F(1) && code <= KEY_F(63)) {
+    const int n = code - KEY_F(1);
+    return KeyEvent{key::kF1 + n % 12, kFunctionKeyGroups[n / 12], 0};
+  }
+  for (const KeyCodeEntry& entry : kKeyCodes) {
+    if (entry.curses_code != code) continue;
+    KeyEvent event{entry.key_code, entry.shift, 0};
+    if (entry.key_code == key::kBackspace || entry.key_code == key::kEnter) {
+      event.char_code = static_cast<uint8_t>(entry.key_code);
+    }
+    return event;
+  }
+  if (code > KEY_MAX && key_name) return DecodeNamedKey(key_name(code));
+  return std::nullopt;
+}
+
+std::optional<KeyEvent> DecodeCharacter(char32_t c) {
+  switch (c) {
+    case 0:
+      return KeyEvent{key::kSpace, kCtrl, 0};
+    case 8:
+    case 127:
+      return KeyEvent{key::kBackspace, 0, 8};
+    case 9:
+      return KeyEvent{key::kTab, 0, 9};
+    case 13:
+      return KeyEvent{key::kEnter, 0, 13};
+    case 27:
+      return KeyEvent{key::kEscape, 0, 27};
+  }
+  // Ctrl+H, I and M arrive as Backspace, Tab and Enter above; Ctrl+J (line feed) stays itself.
+  if (c >= 1 && c <= 26)
+    return KeyEvent{static_cast<int>('A' + c - 1), kCtrl, static_cast<uint8_t>(c)};
+  if (c < 32) return std::nullopt;
+  // A glyph that CP437 keeps below 32 (typed ☺ is byte 1) would read as a control key.
+  const std::optional<uint8_t> byte = UnicodeToCp437(c);
+  if (!byte || *byte < 32) return std::nullopt;
+  return CharKey(*byte);
+}
+
+}  // namespace
+
+KeyEvent CharKey(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return KeyEvent{ch - 'a' + 'A', 0, ch};
+  if (ch >= 'A' && ch <= 'Z') return KeyEvent{ch, kShift, ch};
+  if ((ch >= '0' && ch <= '9') || ch == ' ') return KeyEvent{ch, 0, ch};
+  return KeyEvent{0, 0, ch};
+}
+
+std::optional<KeyEvent> DecodeKeyInput(const KeyInput& input, const KeyNameLookup& key_name) {
+  if (input.is_key_code) return DecodeKeyCode(input.code, key_name);
+  if (input.code < 0) return std::nullopt;
+  return DecodeCharacter(static_cast<char32_t>(input.code));
+}
+
+KeyDecoder::KeyDecoder(int alt_window_ms, KeyNameLookup key_name)
+    : alt_window_ms_(alt_window_ms), key_name_(std::move(key_name)) {}
+
+std::vector<KeyEvent> KeyDecoder::Feed(const KeyInput& input, int64_t now_ms) {
+  std::vector<KeyEvent> out;
+  if (std::optional<KeyEvent> esc = Expire(now_ms)) out.push_back(*esc);
+  const std::optional<KeyEvent> decoded = DecodeKeyInput(input, key_name_);
+  const bool is_esc = decoded && decoded->key_code == key::kEscape && decoded->shift == 0;
+  if (esc_held_at_) {
+    esc_held_at_.reset();
+    if (is_esc) {
+      // Esc twice: the first was alone, the second may still start an Alt key.
+      out.push_back(KeyEvent{key::kEscape, 0, 27});
+      esc_held_at_ = now_ms;
+    } else if (decoded && decoded->key_code != 0) {
+      // Alt keys type nothing, as on the PC keyboard.
+      out.push_back(KeyEvent{decoded->key_code, decoded->shift | kAlt, 0});
+    }
+    // Alt with a character that has no key of its own (Alt+é) means nothing: dropped.
+    return out;
+  }
+  if (is_esc) {
+    esc_held_at_ = now_ms;
+  } else if (decoded) {
+    out.push_back(*decoded);
+  }
+  return out;
+}
+
+std::optional<KeyEvent> KeyDecoder::Expire(int64_t now_ms) {
+  if (!esc_held_at_ || now_ms <= *esc_held_at_ + alt_window_ms_) return std::nullopt;
+  esc_held_at_.reset();
+  return KeyEvent{key::kEscape, 0, 27};
+}
+
+std::optional<int64_t> KeyDecoder::deadline() const {
+  if (!esc_held_at_) return std::nullopt;
+  return *esc_held_at_ + alt_window_ms_;
+}
+
+}  // namespace qb::term
