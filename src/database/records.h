@@ -1,28 +1,54 @@
-// The stored records of a database file, as plain values: disk record (33 bytes), file record
-// (20 bytes) and directory header (4 bytes + path). Encoding and decoding live in records.cc.
+// The stored records of a database file, as plain values: header (10 bytes), disk record
+// (33 bytes), file record (20 bytes), directory header (4 bytes + path) and comment record
+// (2 bytes + text), with their encoding and decoding. All integers little-endian and signed;
+// positions 1-based.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qb {
 
 inline constexpr int kHeaderSize = 10;
 inline constexpr int kDiskRecordSize = 33;
 inline constexpr int kFileRecordSize = 20;
+inline constexpr int kDirectoryHeaderSize = 4;  // the fixed part before the path
+inline constexpr int kCommentLengthSize = 2;
 inline constexpr int kDiskNameWidth = 11;
+inline constexpr int kReservedWidth = 10;
 inline constexpr int kFileNameWidth = 12;
-inline constexpr int kPathFieldWidth = 144;
+inline constexpr int kPathFieldWidth = 144;  // also the longest path a header may hold
+inline constexpr int kMaxSlotCount = 32767;
+inline constexpr int kMaxListCount = 32767;  // directories or file records of one loaded disk
 inline constexpr char kNeverUsedMarker[] = "???????????";
 inline constexpr char kDeletedMarker[] = "nullnullnul";
 
+struct DatabaseHeader {
+  int16_t slot_count = 0;
+  int32_t dead_file_records = 0;
+  int32_t dead_bytes = 0;
+};
+
+// Positions of the header fields and of slot k.
+inline constexpr int64_t kDeadFileRecordsPosition = 3;
+inline constexpr int64_t kDeadBytesPosition = 7;
+inline constexpr int64_t SlotPosition(int slot) {
+  return 33 * int64_t{slot} - 22;
+}
+// The first position of the data area (right after the last slot).
+inline constexpr int64_t DataAreaPosition(int slot_count) {
+  return kHeaderSize + int64_t{kDiskRecordSize} * slot_count + 1;
+}
+
 struct DiskRecord {
   std::string disk_name = kNeverUsedMarker;  // 11 bytes, blank-padded
-  std::string reserved = std::string(10, ' ');
-  int16_t free_space = 0;          // thousands of bytes; -1 above 32767
+  std::string reserved = std::string(kReservedWidth, ' ');
+  int16_t free_space = 0;  // thousands of bytes; -1 above 32767
   int32_t file_record_count = 0;
   int16_t directory_count = 0;
-  int32_t data_position = -1;      // 1-based
+  int32_t data_position = -1;  // 1-based
 
   // Either free-slot marker, compared byte for byte.
   bool IsFree() const { return disk_name == kNeverUsedMarker || disk_name == kDeletedMarker; }
@@ -39,6 +65,30 @@ struct DirectoryHeader {
   int16_t entry_count = 0;
   int16_t path_length = 0;
   std::string path;  // the 144-character path field; the first path_length bytes are the path
+
+  // The path as stored (the first path_length bytes of the field).
+  std::string_view Path() const;
 };
+
+// Fixed-size records: decoded from / encoded into exactly their size in bytes. Text fields are
+// blank-padded or cut to their width when encoded.
+DatabaseHeader DecodeHeader(const uint8_t* bytes);
+void EncodeHeader(const DatabaseHeader& header, uint8_t* bytes);
+void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record);  // reuses record's strings
+DiskRecord DecodeDiskRecord(const uint8_t* bytes);
+void EncodeDiskRecord(const DiskRecord& record, uint8_t* bytes);
+void DecodeFileRecord(const uint8_t* bytes, FileRecord& record);
+FileRecord DecodeFileRecord(const uint8_t* bytes);
+void EncodeFileRecord(const FileRecord& record, uint8_t* bytes);
+
+// A directory header: `path` filled to the 144-character field (cut or blank-padded).
+DirectoryHeader MakeDirectoryHeader(int16_t entry_count, std::string_view path);
+// Appends entry count, path length and the first path_length bytes of the path field (the
+// caller keeps path_length within 0..144).
+void AppendDirectoryHeader(const DirectoryHeader& header, std::vector<uint8_t>& out);
+void AppendFileRecord(const FileRecord& record, std::vector<uint8_t>& out);
+
+// Length (int16) and text of a comment record; the text at most 32767 bytes.
+std::vector<uint8_t> EncodeCommentRecord(std::string_view text);
 
 }  // namespace qb

@@ -1,0 +1,45 @@
+#include "database/list_lines.h"
+
+#include <string_view>
+
+#include "base/text.h"
+#include "database/date_time_text.h"
+
+namespace qb {
+
+std::string FreeSpaceText(int16_t free_space) {
+  if (free_space > 10000) {
+    // F / 1000 in plain decimal, cut to four characters: the value always has two integer
+    // digits here, so that is the integer part and, unless the fraction is zero, one decimal.
+    const int whole = free_space / 1000;
+    const int fraction = free_space % 1000;
+    std::string text = std::to_string(whole);
+    if (fraction != 0) text += "." + std::to_string(fraction / 100);
+    return text + "M";
+  }
+  if (free_space >= 1) return std::to_string(free_space) + "K";
+  return "?K";
+}
+
+std::string DiskListLine(const DiskRecord& disk) {
+  const std::string free = FreeSpaceText(disk.free_space);
+  const int32_t count = disk.file_record_count;
+  return PadRight(disk.disk_name, kDiskNameWidth) + std::string(6 - free.size(), ' ') + free + " " +
+         (count < 0 ? "" : " ") + std::to_string(count);
+}
+
+std::string FileListLine(const FileRecord& file) {
+  return PadRight(file.file_name, kFileNameWidth) + (file.comment_position != 0 ? " <C>" : "    ");
+}
+
+std::string DateTimeBoxText(const FileRecord& file) {
+  if (file.file_date <= 0) return "";
+  const DateTime text = DateTimeText(file.file_date, file.file_time);
+  return text.date + " @ " + text.time;
+}
+
+std::string DirectoryBoxText(const DirectoryHeader& directory) {
+  return " " + std::string(TrimRight(directory.path));
+}
+
+}  // namespace qb

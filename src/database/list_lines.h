@@ -1,0 +1,31 @@
+// The texts the main window shows for a database, as logic: the Disk List line with its
+// free-space text, the unfiltered File List line, and the contents of the date-and-time and
+// directory boxes for a chosen file. The inspection commands print the same texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/records.h"
+
+namespace qb {
+
+// "12.3M" above 10000, "360K" from 1 to 10000, "?K" for 0 and below.
+std::string FreeSpaceText(int16_t free_space);
+
+// Disk name (11 as stored), the free-space text right-aligned in 6, a blank, then the file
+// record count with one leading blank (a minus sign instead when negative):
+// "BACKUP01     360K  42".
+std::string DiskListLine(const DiskRecord& disk);
+
+// The file name (12 as stored) and " <C>" when the record has a comment position, else four
+// blanks.
+std::string FileListLine(const FileRecord& file);
+
+// The `datetime` box: "03/07/1991 @ 14:22:06" when the date (signed) is above 0, else "".
+std::string DateTimeBoxText(const FileRecord& file);
+
+// The `dirtext` box: a blank and the directory path without the field's trailing blanks.
+std::string DirectoryBoxText(const DirectoryHeader& directory);
+
+}  // namespace qb

@@ -1,0 +1,175 @@
+#include "database/open_database.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "base/numbers.h"
+#include "database/convert_database.h"
+#include "database/database_layout.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+constexpr char kErrorTitle[] = "Quillbox Database Error";
+
+// Fills the disk table, the orders and the counts from the header and slot bytes; false when
+// the total file records does not fit its int32 (only a damaged file gets there).
+bool TakeSlots(const std::vector<uint8_t>& start, Database& database) {
+  const DatabaseHeader header = DecodeHeader(start.data());
+  const int slots = header.slot_count;
+  database.slot_count = header.slot_count;
+  database.dead_file_records = header.dead_file_records;
+  database.dead_bytes = header.dead_bytes;
+  database.disks.resize(slots);
+  database.in_use_order.clear();
+  database.in_use_order.reserve(slots);
+  int64_t total = 0;
+  for (int k = 1; k <= slots; ++k) {
+    DiskRecord& disk = database.disk(k);
+    DecodeDiskRecord(start.data() + SlotPosition(k) - 1, disk);
+    if (disk.IsFree()) continue;
+    database.in_use_order.push_back(static_cast<int16_t>(k));
+    total += disk.file_record_count;
+  }
+  if (total > std::numeric_limits<int32_t>::max()) return false;
+  database.total_file_records = static_cast<int32_t>(total);
+  database.disks_in_use_count = static_cast<int16_t>(database.in_use_order.size());
+  database.display_order = database.in_use_order;
+  database.display_count = database.disks_in_use_count;
+  return true;
+}
+
+}  // namespace
+
+int32_t WastedSpacePercentage(int64_t length, int16_t slot_count, int16_t disks_in_use,
+                              int32_t dead_file_records, int32_t dead_bytes) {
+  const int64_t data_area = length - DataAreaPosition(slot_count) + 1;
+  if (disks_in_use == 0 || data_area == 0) return 0;
+  const auto product =
+      static_cast<int32_t>(static_cast<uint32_t>(dead_file_records) * uint32_t{20});
+  const double percentage =
+      (static_cast<double>(product) + dead_bytes) / static_cast<double>(data_area) * 100;
+  if (const std::optional<int32_t> rounded = RoundToInt32(percentage)) return *rounded;
+  return percentage > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
+int16_t SizeInK(int64_t length) {
+  const std::optional<int16_t> size = RoundToInt16(static_cast<double>(length) / 1024);
+  return size ? std::max<int16_t>(*size, 2) : std::numeric_limits<int16_t>::max();
+}
+
+void ClearDatabase(Database& database) {
+  try {
+    database.file.Close();
+  } catch (const IoError&) {
+    // Nothing is written at close; a late error changes nothing for the next open.
+  }
+  database = Database();
+}
+
+void SetNoDatabase(Session& session) {
+  session.database_name.clear();
+  session.database_path.clear();
+  ClearDatabase(session.database);
+}
+
+ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Database& database) {
+  ClearDatabase(database);
+  try {
+    BinaryFile file = BinaryFile::Open(path, mode);
+    const int64_t length = file.Length();
+    // The header and every slot in one read: the longest possible slot area, or the file.
+    const std::vector<uint8_t> start =
+        file.ReadAt(1, static_cast<size_t>(std::min(length, kMaxSlotAreaSize)));
+    switch (ClassifyDatabase(start, length)) {
+      case FileLayout::kCurrent:
+        break;
+      case FileLayout::kEarlier:
+        return ReadOutcome::kEarlierFormat;
+      case FileLayout::kNeither:
+        return ReadOutcome::kUnreadable;
+    }
+    if (!TakeSlots(start, database)) {
+      ClearDatabase(database);
+      return ReadOutcome::kUnreadable;
+    }
+    database.wasted_space_percentage =
+        WastedSpacePercentage(length, database.slot_count, database.disks_in_use_count,
+                              database.dead_file_records, database.dead_bytes);
+    database.size_in_k = SizeInK(length);
+    database.file = std::move(file);
+    return ReadOutcome::kOpened;
+  } catch (const IoError&) {
+    ClearDatabase(database);
+    return ReadOutcome::kUnreadable;
+  }
+}
+
+namespace {
+
+bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
+  prompter.SetBusy(true);
+  const std::string path = session.database_path;
+  ReadOutcome outcome = ReadDatabase(path, BinaryFile::Mode::kReadWrite, session.database);
+  if (outcome == ReadOutcome::kOpened) {
+    prompter.SetBusy(false);
+    return true;
+  }
+  if (!may_convert && outcome == ReadOutcome::kEarlierFormat) outcome = ReadOutcome::kUnreadable;
+  prompter.Bell();
+  std::string first_part;
+  if (outcome == ReadOutcome::kEarlierFormat) {
+    const Answer answer = prompter.MessageBox(
+        "Unable to open database " + path + "." + kParagraphBreak +
+            "It appears that this database is from an earlier version of Quillbox." +
+            kParagraphBreak +
+            "Do you want to convert this database to the format required for this version of "
+            "Quillbox?" +
+            kParagraphBreak +
+            "(If you respond Yes your old database will be saved with extension QBW changed to "
+            "QBZ.)",
+        kErrorTitle, Buttons::kYesNo, Icon::kQuestion);
+    if (answer == Answer::kYes) {
+      prompter.SetMessage("Converting the database " + path + " to new format." + kParagraphBreak +
+                          "Please wait...");
+      prompter.ProcessPendingEvents();
+      try {
+        ConvertDatabase(path);
+        const std::string title = "Database " + path + " converted O.K.";
+        prompter.MessageBox(
+            "Database " + path +
+                " has been successfully converted to the format required by this version of "
+                "Quillbox for DOS." +
+                kParagraphBreak + "The old database " + path +
+                " has been given the extension QBZ." + kParagraphBreak +
+                "Quillbox for DOS will now open database " + path + ".",
+            title, Buttons::kOk, Icon::kInformation);
+        prompter.SetMessage(title);
+        const bool opened = OpenDatabaseFile(session, prompter, /*may_convert=*/false);
+        prompter.SetBusy(false);
+        return opened;
+      } catch (const IoError&) {
+        prompter.SetMessage("Error converting database " + path + ".");
+        first_part = "Error encountered converting database " + path + "." + kParagraphBreak +
+                     "Check for disk full, corrupted database, etc." + kParagraphBreak;
+      }
+    }
+  } else {
+    first_part = "Error opening or reading database " + path + "." + kParagraphBreak;
+  }
+  prompter.MessageBox(first_part + "Please select a different database for use.", kErrorTitle,
+                      Buttons::kOk, Icon::kExclamation);
+  SetNoDatabase(session);
+  prompter.SetBusy(false);
+  return false;
+}
+
+}  // namespace
+
+bool OpenDatabase(Session& session, Prompter& prompter) {
+  return OpenDatabaseFile(session, prompter, /*may_convert=*/true);
+}
+
+}  // namespace qb
