@@ -1,0 +1,260 @@
+#include "support/tmux_session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "support/run_command.h"
+
+namespace qb::testing {
+namespace {
+
+constexpr int kPollMs = 25;
+
+constexpr const char* kConfig =
+    "set -g status off\n"
+    "set -g remain-on-exit on\n"
+    "set -g default-terminal \"tmux-256color\"\n"
+    "set -g history-limit 1000\n";
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string UniqueSocketName() {
+  static std::atomic<int> counter{0};
+  return "qbtest-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::vector<std::string>& command)
+    : TmuxSession(command, Options{}) {}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options& options)
+    : socket_(UniqueSocketName()) {
+  config_path_ = (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) +
+                 socket_ + ".conf";
+  if (FILE* f = std::fopen(config_path_.c_str(), "w")) {
+    std::fputs(kConfig, f);
+    std::fclose(f);
+  }
+  std::vector<std::string> args = {"new-session", "-d",
+                                   "-s",          session_,
+                                   "-x",          std::to_string(options.width),
+                                   "-y",          std::to_string(options.height)};
+  char cwd[4096];
+  const std::string dir =
+      !options.dir.empty() ? options.dir : (getcwd(cwd, sizeof cwd) ? cwd : "/");
+  args.insert(args.end(), {"-c", dir, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"});
+  for (const auto& [name, value] : options.env) args.insert(args.end(), {"-e", name + "=" + value});
+  args.insert(args.end(), command.begin(), command.end());
+  std::vector<std::string> argv = {"env", "-u",    "TMUX", "LANG=C.UTF-8", "tmux",
+                                   "-L",  socket_, "-f",   config_path_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const CommandResult r = Run(argv);
+  EXPECT_EQ(r.status, 0) << "tmux did not start: " << r.output;
+}
+
+TmuxSession::~TmuxSession() {
+  Run({"tmux", "-L", socket_, "kill-server"});
+  std::remove(config_path_.c_str());
+}
+
+std::string TmuxSession::Tmux(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"tmux", "-L", socket_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const CommandResult r = Run(argv);
+  EXPECT_EQ(r.status, 0) << "tmux " << (args.empty() ? "" : args[0]) << ": " << r.output;
+  return r.output;
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) Tmux({"send-keys", "-t", Target(), key});
+}
+
+void TmuxSession::SendText(const std::string& utf8) {
+  Tmux({"send-keys", "-t", Target(), "-l", utf8});
+}
+
+void TmuxSession::SendMouse(TmuxMouseButton button, bool press, int row, int col) {
+  // X10: ESC [ M, then 32 + button (3 for any release, 64/65 for the wheel), 33 + col, 33 + row.
+  static constexpr int kCodes[] = {0, 1, 2, 64, 65};
+  const int code = press ? kCodes[static_cast<int>(button)] : 3;
+  std::string bytes = "\033[M";
+  bytes += static_cast<char>(32 + code);
+  bytes += static_cast<char>(33 + col);
+  bytes += static_cast<char>(33 + row);
+  SendText(bytes);
+}
+
+void TmuxSession::Click(int row, int col, TmuxMouseButton button) {
+  SendMouse(button, true, row, col);
+  SendMouse(button, false, row, col);
+}
+
+void TmuxSession::Resize(int width, int height) {
+  Tmux(
+      {"resize-window", "-t", Target(), "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+std::string TmuxSession::Capture(bool colors) const {
+  std::vector<std::string> args = {"capture-pane", "-p", "-t", Target()};
+  if (colors) args.push_back("-e");
+  return Tmux(args);
+}
+
+std::string TmuxSession::CaptureWithHistory() const {
+  return Tmux({"capture-pane", "-p", "-t", Target(), "-S", "-"});
+}
+
+std::vector<std::string> TmuxSession::Lines() const {
+  std::vector<std::string> lines;
+  const std::string screen = Capture();
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    lines.push_back(screen.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+namespace {
+
+// Applies the parameters of one SGR sequence ("1;38;5;196" or "" for a reset).
+void ApplySgr(const std::string& params, TmuxSession::CellColors& c) {
+  std::vector<int> p;
+  size_t start = 0;
+  while (start <= params.size()) {
+    size_t end = params.find(';', start);
+    if (end == std::string::npos) end = params.size();
+    p.push_back(std::atoi(params.substr(start, end - start).c_str()));
+    start = end + 1;
+  }
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int n = p[i];
+    if (n == 0) {
+      c = TmuxSession::CellColors{};
+    } else if (n == 1) {
+      c.bold = true;
+    } else if (n == 22) {
+      c.bold = false;
+    } else if (n >= 30 && n <= 37) {
+      c.fg = n - 30;
+    } else if (n >= 90 && n <= 97) {
+      c.fg = n - 90 + 8;
+    } else if (n == 39) {
+      c.fg = -1;
+    } else if (n >= 40 && n <= 47) {
+      c.bg = n - 40;
+    } else if (n >= 100 && n <= 107) {
+      c.bg = n - 100 + 8;
+    } else if (n == 49) {
+      c.bg = -1;
+    } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (n == 38 ? c.fg : c.bg) = p[i + 2];
+      i += 2;
+    }
+  }
+}
+
+}  // namespace
+
+TmuxSession::CellColors TmuxSession::ColorsAt(int row, int col) const {
+  const std::string screen = Capture(true);
+  size_t pos = 0;
+  for (int r = 0; r < row && pos != std::string::npos; ++r) {
+    pos = screen.find('\n', pos);
+    if (pos != std::string::npos) ++pos;
+  }
+  CellColors colors;
+  if (pos == std::string::npos) return colors;
+  int cell = 0;
+  while (pos < screen.size() && screen[pos] != '\n') {
+    if (screen[pos] == '\033' && pos + 1 < screen.size() && screen[pos + 1] == '[') {
+      const size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", pos + 2);
+      if (end == std::string::npos) break;
+      if (screen[end] == 'm') ApplySgr(screen.substr(pos + 2, end - pos - 2), colors);
+      pos = end + 1;
+      continue;
+    }
+    if (cell == col) return colors;
+    // One cell per character: skip the UTF-8 continuation bytes.
+    ++pos;
+    while (pos < screen.size() && (static_cast<unsigned char>(screen[pos]) & 0xC0) == 0x80) ++pos;
+    ++cell;
+  }
+  return CellColors{};  // past the end of the line: trailing default blanks
+}
+
+bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& ready,
+                          const std::string& what, int timeout_ms, bool colors) {
+  const int64_t deadline = NowMs() + timeout_ms;
+  std::string screen;
+  for (;;) {
+    screen = Capture(colors);
+    if (ready(screen)) return true;
+    if (NowMs() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  ADD_FAILURE() << "timed out after " << timeout_ms << " ms waiting for " << what
+                << "; last screen:\n"
+                << screen;
+  return false;
+}
+
+bool TmuxSession::WaitForText(const std::string& text, int timeout_ms) {
+  return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; },
+                 "\"" + text + "\"", timeout_ms);
+}
+
+bool TmuxSession::WaitForNoText(const std::string& text, int timeout_ms) {
+  return WaitFor([&](const std::string& s) { return s.find(text) == std::string::npos; },
+                 "\"" + text + "\" to go", timeout_ms);
+}
+
+bool TmuxSession::WaitForChange(const std::string& before, int timeout_ms) {
+  return WaitFor([&](const std::string& s) { return s != before; }, "the screen to change",
+                 timeout_ms);
+}
+
+TmuxSession::Cursor TmuxSession::CursorPosition() const {
+  const std::string out =
+      Tmux({"display", "-p", "-t", Target(), "#{cursor_y} #{cursor_x} #{cursor_flag}"});
+  Cursor cursor;
+  int visible = 0;
+  if (std::sscanf(out.c_str(), "%d %d %d", &cursor.row, &cursor.col, &visible) == 3) {
+    cursor.visible = visible != 0;
+  }
+  return cursor;
+}
+
+int TmuxSession::ProgramPid() const {
+  return std::atoi(Tmux({"display", "-p", "-t", Target(), "#{pane_pid}"}).c_str());
+}
+
+int TmuxSession::WaitForExit(int timeout_ms) {
+  const int64_t deadline = NowMs() + timeout_ms;
+  for (;;) {
+    const std::string out =
+        Tmux({"display", "-p", "-t", Target(), "#{pane_dead} #{pane_dead_status}"});
+    int dead = 0;
+    int status = -1;
+    if (std::sscanf(out.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
+    if (NowMs() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  ADD_FAILURE() << "the program did not end within " << timeout_ms << " ms; last screen:\n"
+                << Capture();
+  return -1;
+}
+
+}  // namespace qb::testing
