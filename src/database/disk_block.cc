@@ -73,21 +73,20 @@ int32_t LoadDisk(Database& database, int slot) {
   const int32_t records = disk.file_record_count;
   if (records == 0) return database.loaded_block_size;
   const int directories = disk.directory_count;
-  if (records < 0 || records > kMaxListCount || directories < 1 || directories > kMaxListCount) {
-    Damaged(database, "disk record counts out of range");
-  }
-  const int64_t length = database.file.Length();
-  if (disk.data_position < DataAreaPosition(database.slot_count) || disk.data_position > length) {
-    Damaged(database, "data position outside the data area");
-  }
-  // The whole block in one read: the most a valid block can take (every path 144 long), or up
-  // to the end of the file when that comes first.
-  const int64_t most = int64_t{kFileRecordSize} * records +
-                       int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
-  const int64_t size = std::min(most, length - disk.data_position + 1);
-  std::vector<uint8_t> bytes;
   try {
-    bytes = database.file.ReadAt(disk.data_position, static_cast<size_t>(size));
+    if (records < 0 || records > kMaxListCount || directories < 1 || directories > kMaxListCount) {
+      Damaged(database, "disk record counts out of range");
+    }
+    const int64_t length = database.file.Length();
+    if (disk.data_position < DataAreaPosition(database.slot_count) || disk.data_position > length) {
+      Damaged(database, "data position outside the data area");
+    }
+    // The whole block in one read: the most a valid block can take (every path 144 long), or
+    // up to the end of the file when that comes first.
+    const int64_t most = int64_t{kFileRecordSize} * records +
+                         int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
+    const std::vector<uint8_t> bytes = database.file.ReadAt(
+        disk.data_position, static_cast<size_t>(std::min(most, length - disk.data_position + 1)));
     const int64_t path_sum = ParseBlock(database, bytes, directories, records, database.loaded);
     database.loaded_block_size =
         static_cast<int32_t>(int64_t{kFileRecordSize} * records +
