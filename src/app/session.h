@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "database/database.h"
+#include "platform/fat/drive_registry.h"
 
 namespace qb {
 
@@ -18,6 +19,7 @@ struct Session {
 
   Settings settings;
   Database database;
+  fat::DriveRegistry drives;  // the drive letters A..P and what each holds
 
   bool HasDatabase() const { return !database_name.empty(); }
 };

@@ -1,0 +1,48 @@
+// Paths on the data drive as DOS reads them ("A:\GAMES\*.*", "A:SAVE"): the drive letter, the
+// directories from the root (a relative path starts at the drive's current directory, "." and
+// ".." folded), and the last name; and the walk from the root to a directory.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fat/directory.h"
+#include "platform/fat/drive_registry.h"
+#include "platform/fat/fat_volume.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+
+// Only this many characters of a path are read (DOS copies it into an 80-byte buffer).
+inline constexpr size_t kMaxPathChars = 79;
+// A current directory longer than this does not fit DOS's 64-byte buffer.
+inline constexpr size_t kMaxCurrentDirectoryChars = 63;
+
+struct DiskPath {
+  char letter = 0;
+  std::vector<std::string> directories;  // from the root
+  std::string name;                      // the last component; "" after a trailing backslash
+};
+
+// 0, 15 (no drive letter, or one past P) or 3 (".." above the root, an empty component).
+int ParseDiskPath(const fat::DriveRegistry& drives, std::string_view text, DiskPath& path);
+
+struct OpenedDirectory {
+  std::unique_ptr<fat::FatVolume> volume;
+  fat::Directory directory;
+  std::vector<std::string> names;  // the directories walked, as the diskette spells them
+};
+
+// Mounts the drive and walks to `directories`. 0, or 3 when a component is missing, no
+// directory, a wildcard, or leads back into a directory already walked (a loop); or the
+// drive's own error (15, 19, 21, 30, 31).
+int OpenDirectory(fat::DriveRegistry& drives, char letter,
+                  const std::vector<std::string>& directories, bool for_writing,
+                  OpenedDirectory& opened);
+
+// The DOS error number an IoError of the FAT layer carries (31 when it carries none).
+int DosErrorOf(const IoError& error);
+
+}  // namespace qb

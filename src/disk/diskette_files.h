@@ -1,0 +1,24 @@
+// Single files on the data drive's diskette: opened for reading (restore, archive member
+// names) and deleted as DOS deletes them. Names are taken literally: '?' and '*' match only
+// themselves, so a name read from a diskette can never reach another file.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/fat/drive_registry.h"
+#include "platform/fat/fat_file.h"
+
+namespace qb {
+
+// Opens "A:\GAMES\PLAY.EXE" (hidden and system files too). 0; 2 when the file is not there (or
+// is a directory or the label); 3 for a missing directory; or the drive's error.
+int OpenDisketteFile(fat::DriveRegistry& drives, std::string_view path,
+                     std::unique_ptr<fat::FatFile>& file);
+
+// Deletes the file: its entry and long-name entries marked deleted, its chain freed in every
+// FAT copy. 0; 2 or 3 as above; 5 for a read-only file, a directory or the label; 19 for a
+// write-protected diskette; or the drive's error.
+int DeleteDisketteFile(fat::DriveRegistry& drives, std::string_view path);
+
+}  // namespace qb

@@ -1,0 +1,114 @@
+#include "platform/fat/drive_registry.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/fat/dos_errors.h"
+#include "platform/host/io_error.h"
+
+namespace qb::fat {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsImageName(const std::string& name) {
+  static constexpr const char* kExtensions[] = {".img", ".ima", ".dsk", ".vfd", ".flp"};
+  if (name.size() < 5) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
+}
+
+// The image files of a changer's folder in name order.
+std::vector<std::string> ChangerImages(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = item.path().filename().string();
+    if (IsImageName(name) && item.is_regular_file(error)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+void DriveRegistry::UseMap(const DriveMap& map) {
+  map_loaded_ = true;
+  for (int i = 0; i < kDriveCount; ++i) drives_[i] = Drive{map[i], "", ""};
+}
+
+void DriveRegistry::Map(char letter, const DriveSource& source) {
+  if (Drive* drive = Find(letter)) *drive = Drive{source, "", ""};
+}
+
+DriveRegistry::Drive* DriveRegistry::Find(char letter) {
+  const int index = DriveIndex(letter);
+  if (index < 0) return nullptr;
+  if (!map_loaded_) {
+    const DriveMap map = LoadDriveMap([](const char* name) { return std::getenv(name); });
+    map_loaded_ = true;
+    for (int i = 0; i < kDriveCount; ++i) {
+      if (!drives_[i].source) drives_[i].source = map[i];
+    }
+  }
+  return &drives_[index];
+}
+
+void DriveRegistry::DiskettePlaced(std::string_view drive_text) {
+  if (drive_text.empty()) return;
+  Drive* drive = Find(drive_text[0]);
+  if (!drive || !drive->source || !IsFolder(drive->source->path)) return;
+  const std::vector<std::string> images = ChangerImages(drive->source->path);
+  std::string next;
+  if (drive->loaded.empty()) {
+    if (!images.empty()) next = images.front();
+  } else {
+    auto after = std::upper_bound(images.begin(), images.end(), drive->loaded);
+    if (after != images.end()) next = *after;
+  }
+  drive->loaded = next;
+  drive->current_directory.clear();
+}
+
+bool DriveRegistry::IsMapped(char letter) {
+  const Drive* drive = Find(letter);
+  return drive && drive->source;
+}
+
+std::string DriveRegistry::LoadedImage(char letter) {
+  const Drive* drive = Find(letter);
+  if (!drive || !drive->source) return "";
+  if (!IsFolder(drive->source->path)) return drive->source->path;
+  return drive->loaded.empty() ? "" : drive->source->path + "/" + drive->loaded;
+}
+
+std::unique_ptr<FatVolume> DriveRegistry::Mount(char letter, bool for_writing) {
+  const Drive* drive = Find(letter);
+  if (!drive || !drive->source) throw IoError("invalid drive", dos::kInvalidDrive);
+  const std::string path = LoadedImage(letter);
+  if (path.empty()) throw IoError("no diskette in the drive", dos::kDriveNotReady);
+  const uint64_t offset = IsFolder(drive->source->path) ? 0 : drive->source->offset;
+  return std::make_unique<FatVolume>(OpenFileStorage(path, offset, for_writing));
+}
+
+const std::string& DriveRegistry::CurrentDirectory(char letter) const {
+  static const std::string kRoot;
+  const int index = DriveIndex(letter);
+  return index < 0 ? kRoot : drives_[index].current_directory;
+}
+
+void DriveRegistry::SetCurrentDirectory(char letter, std::string directory) {
+  if (Drive* drive = Find(letter)) drive->current_directory = std::move(directory);
+}
+
+}  // namespace qb::fat

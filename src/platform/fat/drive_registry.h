@@ -1,0 +1,58 @@
+// The drive letters A..P of one session: what each holds (an image file, a block device, or
+// the image a folder of images has loaded as a changer) and each drive's current directory.
+// It is a plain member of the Session; nothing is read until a drive is first used.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fat/drive_map.h"
+#include "platform/fat/fat_volume.h"
+
+namespace qb::fat {
+
+class DriveRegistry {
+ public:
+  // Uses `map` instead of the one of the environment (tests, a command line); every drive is
+  // emptied and back at its root.
+  void UseMap(const DriveMap& map);
+  // Maps one letter (A..P), emptying that drive.
+  void Map(char letter, const DriveSource& source);
+
+  // The user confirmed a prompt to put a diskette into `drive` ("A:" or "A"). A changer takes
+  // the next image of its folder in name order: the first when it is empty, none after the
+  // last. Other drives hold what they hold. The drive's current directory goes back to the root
+  // when the diskette changes.
+  void DiskettePlaced(std::string_view drive);
+
+  // Mounts the diskette in the drive, for reading only unless `for_writing`. Throws IoError: 15
+  // for a letter with nothing mapped, 21 for a missing image or an empty changer, 19 for a
+  // write to a read-only image or device, 31 for what is no FAT volume.
+  std::unique_ptr<FatVolume> Mount(char letter, bool for_writing);
+
+  bool IsMapped(char letter);
+  // The file the drive reads now: the image or device, or the changer's loaded image; "" when
+  // the drive is empty or unmapped.
+  std::string LoadedImage(char letter);
+
+  // The drive's current directory without drive and leading backslash ("" for the root,
+  // "GAMES\SAVE"); the root for a letter past P.
+  const std::string& CurrentDirectory(char letter) const;
+  void SetCurrentDirectory(char letter, std::string directory);
+
+ private:
+  struct Drive {
+    std::optional<DriveSource> source;
+    std::string loaded;  // changer: the loaded image's name in the folder, "" when empty
+    std::string current_directory;
+  };
+  Drive* Find(char letter);
+
+  bool map_loaded_ = false;
+  std::array<Drive, kDriveCount> drives_{};
+};
+
+}  // namespace qb::fat

@@ -1,0 +1,161 @@
+#include "platform/fat/storage.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fat/dos_errors.h"
+#include "platform/host/io_error.h"
+
+namespace qb::fat {
+namespace {
+
+void CheckRange(uint64_t position, size_t count, uint64_t size) {
+  if (position > size || count > size - position) {
+    throw IoError("read past the end of the volume", dos::kGeneralFailure);
+  }
+}
+
+int OpenErrorCode(int error, bool writable) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+      return dos::kDriveNotReady;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return writable ? dos::kWriteProtected : dos::kGeneralFailure;
+    case EIO:
+      return dos::kReadFault;
+    default:
+      return dos::kGeneralFailure;
+  }
+}
+
+class FileStorage : public Storage {
+ public:
+  FileStorage(int fd, uint64_t offset, uint64_t size, bool read_only)
+      : fd_(fd), offset_(offset), size_(size), read_only_(read_only) {}
+  ~FileStorage() override { close(fd_); }
+  FileStorage(const FileStorage&) = delete;
+  FileStorage& operator=(const FileStorage&) = delete;
+
+  uint64_t Size() const override { return size_; }
+  bool ReadOnly() const override { return read_only_; }
+
+  void Read(uint64_t position, uint8_t* out, size_t count) override {
+    CheckRange(position, count, size_);
+    while (count > 0) {
+      const ssize_t n = pread(fd_, out, count, static_cast<off_t>(offset_ + position));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        throw IoError(std::string("read: ") + std::strerror(errno),
+                      errno == ENOMEDIUM ? dos::kDriveNotReady : dos::kReadFault);
+      }
+      if (n == 0) throw IoError("read past the end of the volume", dos::kGeneralFailure);
+      out += n;
+      position += static_cast<uint64_t>(n);
+      count -= static_cast<size_t>(n);
+    }
+  }
+
+  void Write(uint64_t position, const uint8_t* data, size_t count) override {
+    if (read_only_) throw IoError("write-protected", dos::kWriteProtected);
+    CheckRange(position, count, size_);
+    while (count > 0) {
+      const ssize_t n = pwrite(fd_, data, count, static_cast<off_t>(offset_ + position));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int code = (errno == EROFS || errno == EACCES || errno == EPERM)
+                             ? dos::kWriteProtected
+                             : dos::kWriteFault;
+        throw IoError(std::string("write: ") + std::strerror(errno), code);
+      }
+      data += n;
+      position += static_cast<uint64_t>(n);
+      count -= static_cast<size_t>(n);
+    }
+  }
+
+  void Flush() override {
+    if (!read_only_ && fsync(fd_) != 0 && errno != EINVAL) {
+      throw IoError(std::string("fsync: ") + std::strerror(errno), dos::kWriteFault);
+    }
+  }
+
+ private:
+  int fd_;
+  uint64_t offset_;
+  uint64_t size_;
+  bool read_only_;
+};
+
+}  // namespace
+
+MemoryStorage::MemoryStorage(std::vector<uint8_t> bytes, bool read_only, uint64_t virtual_size)
+    : bytes_(std::move(bytes)),
+      read_only_(read_only),
+      size_(std::max<uint64_t>(bytes_.size(), virtual_size)) {}
+
+void MemoryStorage::Read(uint64_t position, uint8_t* out, size_t count) {
+  CheckRange(position, count, size_);
+  const uint64_t stored = bytes_.size();
+  const size_t from_bytes =
+      position >= stored ? 0 : static_cast<size_t>(std::min<uint64_t>(count, stored - position));
+  if (from_bytes > 0) std::memcpy(out, bytes_.data() + position, from_bytes);
+  std::memset(out + from_bytes, 0, count - from_bytes);
+}
+
+void MemoryStorage::Write(uint64_t position, const uint8_t* data, size_t count) {
+  if (read_only_) throw IoError("write-protected", dos::kWriteProtected);
+  CheckRange(position, count, size_);
+  if (position + count > bytes_.size()) bytes_.resize(position + count, 0);
+  std::memcpy(bytes_.data() + position, data, count);
+}
+
+std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offset, bool writable) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    throw IoError(path + ": " + std::strerror(errno), OpenErrorCode(errno, writable));
+  }
+  if (S_ISDIR(st.st_mode)) throw IoError(path + ": a folder", dos::kDriveNotReady);
+  // Root ignores permission bits; an image with none of its write bits set is the user's
+  // write-protect tab all the same.
+  if (writable && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+    throw IoError(path + ": read-only image", dos::kWriteProtected);
+  }
+  const int fd = open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) throw IoError(path + ": " + std::strerror(errno), OpenErrorCode(errno, writable));
+  uint64_t size = 0;
+  if (S_ISBLK(st.st_mode)) {
+    int read_only = 0;
+    if (writable && ioctl(fd, BLKROGET, &read_only) == 0 && read_only != 0) {
+      close(fd);
+      throw IoError(path + ": write-protected medium", dos::kWriteProtected);
+    }
+    const off_t end = lseek(fd, 0, SEEK_END);
+    if (end <= 0) {
+      close(fd);
+      throw IoError(path + ": no medium", dos::kDriveNotReady);
+    }
+    size = static_cast<uint64_t>(end);
+  } else {
+    size = static_cast<uint64_t>(st.st_size);
+  }
+  if (offset >= size) {
+    close(fd);
+    throw IoError(path + ": offset past the end", dos::kGeneralFailure);
+  }
+  return std::make_unique<FileStorage>(fd, offset, size - offset, !writable);
+}
+
+}  // namespace qb::fat
