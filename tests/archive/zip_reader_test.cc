@@ -79,9 +79,6 @@ TEST_F(ZipReaderTest, MatchesUnzipOnEveryLayout) {
       {"archive comment of 2000 bytes",
        {{"zip", "-q", "-r", "t.zip", "."}, {"zip", "-z", "t.zip"}},
        comment_2000 + "\n"},
-      {"end-record signature inside the comment",
-       {{"zip", "-q", "t.zip", "HELLO.TXT", "TWO.DAT"}, {"zip", "-z", "t.zip"}},
-       "before PK\x05\x06 after\n"},
       {"ZIP64 end records", {{"zip", "-q", "-fz", "t.zip", "HELLO.TXT", "TWO.DAT"}}, ""},
       {"stored archive inside an archive",
        {{"zip", "-q", "-X", "in.zip", "HELLO.TXT", "TWO.DAT"},
@@ -101,6 +98,14 @@ TEST_F(ZipReaderTest, MatchesUnzipOnEveryLayout) {
     EXPECT_FALSE(ours.empty());
     EXPECT_EQ(ours, PeerNames("t.zip"));
   }
+}
+
+// Comment bytes that look like an end record, in a window after the real one: they are passed
+// over because no central directory starts where they point (unzip itself is misled here).
+TEST_F(ZipReaderTest, EndRecordSignatureInsideTheComment) {
+  Zip({"zip", "-q", "t.zip", "HELLO.TXT", "TWO.DAT"});
+  Zip({"zip", "-z", "t.zip"}, std::string(600, 'c') + "PK\x05\x06" + std::string(40, 'd') + "\n");
+  EXPECT_EQ(OurNames("t.zip"), (std::vector<std::string>{"HELLO.TXT", "TWO.DAT"}));
 }
 
 TEST_F(ZipReaderTest, StreamedMemberIsNamedDash) {
