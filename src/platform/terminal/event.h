@@ -37,6 +37,7 @@ struct KeyEvent {
   int key_code = 0;       // 0 for a typed character that has no key code of its own
   int shift = 0;          // kShift | kCtrl | kAlt
   uint8_t char_code = 0;  // CP437 character it types (Enter 13, Esc 27, Ctrl+A 1); 0 for none
+  bool operator==(const KeyEvent&) const = default;
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle, kWheelUp, kWheelDown };
@@ -48,6 +49,7 @@ struct MouseEvent {
   int row = 0;  // screen cell, 0-based
   int col = 0;
   int shift = 0;
+  bool operator==(const MouseEvent&) const = default;
 };
 
 struct Event {

@@ -87,6 +87,25 @@ bool VirtualTerminal::Contains(const std::string& utf8) const {
   return false;
 }
 
+std::optional<VirtualTerminal::Position> VirtualTerminal::Find(const std::string& utf8) const {
+  if (utf8.empty()) return std::nullopt;
+  for (int r = 0; r < kScreenHeight; ++r) {
+    const std::string line = RowText(r);
+    const size_t at = line.find(utf8);
+    if (at == std::string::npos) continue;
+    // Cells before the match: every byte that does not continue a UTF-8 sequence.
+    int col = 0;
+    for (size_t i = 0; i < at; ++i) col += (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80;
+    return Position{r, col};
+  }
+  return std::nullopt;
+}
+
+VirtualTerminal::Colors VirtualTerminal::ColorsAt(int row, int col) const {
+  const Cell cell = screen_.At(row, col);
+  return Colors{cell.fg, cell.bg};
+}
+
 std::string VirtualTerminal::Dump() const {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +46,20 @@ class VirtualTerminal : public Terminal {
   std::string RowText(int row) const;  // UTF-8, every byte as its glyph
   std::vector<std::string> Lines(int row, int col, int height, int width) const;
   bool Contains(const std::string& utf8) const;
+  // The first cell (row, col) where `utf8` shows, if it does.
+  struct Position {
+    int row = 0;
+    int col = 0;
+    bool operator==(const Position&) const = default;
+  };
+  std::optional<Position> Find(const std::string& utf8) const;
+  // The DOS colours of a cell.
+  struct Colors {
+    uint8_t fg = 7;
+    uint8_t bg = 0;
+    bool operator==(const Colors&) const = default;
+  };
+  Colors ColorsAt(int row, int col) const;
   // 25 text lines, then one hex digit per cell for foreground, then for background.
   std::string Dump() const;
   int bells() const { return bells_; }
