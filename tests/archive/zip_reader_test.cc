@@ -159,11 +159,17 @@ TEST(ZipReader, FindsTheEndRecordInAnyWindow) {
 }
 
 TEST(ZipReader, NameRules) {
-  const std::vector<std::string> stored = {"SRC/PROGRAMS/MAIN.C", "DOC/A.TXT",
-                                           "TWELVECHARS.",        "THIRTEENCHARS",
-                                           "A/B/C/D/E/F/G",       "DIR\\LONGER.TXT",
-                                           "EXACTLY/12.C",        "",
-                                           "LONGER/FOLDER/",      "SUB/"};
+  const std::vector<std::string> stored = {"SRC/PROGRAMS/MAIN.C",
+                                           "DOC/A.TXT",
+                                           "TWELVECHARS.",
+                                           "THIRTEENCHARS",
+                                           "A/B/C/D/E/F/G",
+                                           "DIR\\LONGER.TXT",
+                                           "EXACTLY/12.C",
+                                           "",
+                                           "   ",
+                                           "LONGER/FOLDER/",
+                                           "SUB/"};
   const std::vector<std::string> expected = {"MAIN.C",       "DOC/A.TXT", "TWELVECHARS.",
                                              "THIRTEENCHAR", "G",         "DIR\\LONGER.T",
                                              "EXACTLY/12.C", "SUB/"};

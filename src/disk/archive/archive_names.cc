@@ -76,7 +76,7 @@ std::vector<std::string> ArchiveMemberNames(ArchiveKind kind, const std::string&
   for (const std::string& name : raw) {
     // A blank record would be a member without a name (an empty ZIP name, a ZIP folder path
     // such as SRC/PROGRAMS/ that loses everything up to its last "/"): left out.
-    if (name.empty()) continue;
+    if (TrimRight(name).empty()) continue;
     names.push_back(PadRight(name, kMemberNameWidth));
     if (names.size() == kMaxArchiveNames) break;
   }
@@ -86,6 +86,7 @@ std::vector<std::string> ArchiveMemberNames(ArchiveKind kind, const std::string&
 std::vector<std::string> ReadArchiveNames(const std::string& file_name, const ArchiveOpener& open,
                                           Prompter& prompter) {
   prompter.SetMessage("Extracting filenames from archive file " + file_name + ".");
+  prompter.ProcessPendingEvents();
   const std::string cut_name = CutArchiveName(file_name);
   const ArchiveKind kind = ArchiveKindOf(cut_name);
   if (kind == ArchiveKind::kNone) return {};
