@@ -1,0 +1,84 @@
+#include "ui/disk_deletion.h"
+
+#include "base/text.h"
+#include "database/disk_block.h"
+#include "database/open_database.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+// What deleting the disk adds to the dead counters: its headers and comment texts to dead
+// bytes, its records to dead file records.
+void CountDeadSpace(const Database& database, const DiskRecord& disk, int32_t& dead_records,
+                    int32_t& dead_bytes) {
+  dead_records = 0;
+  dead_bytes = 0;
+  if (disk.file_record_count <= 0) return;
+  const LoadedDisk& loaded = database.loaded;
+  for (int d = 0; d < disk.directory_count && d < static_cast<int>(loaded.directories.size());
+       ++d) {
+    dead_bytes += 4 + loaded.directories[d].path_length;
+  }
+  for (int r = 0; r < disk.file_record_count && r < static_cast<int>(loaded.files.size()); ++r) {
+    if (loaded.files[r].comment_position > 0) {
+      dead_bytes +=
+          static_cast<int32_t>(ReadComment(database, loaded.files[r].comment_position).size());
+    }
+  }
+  dead_records = disk.file_record_count;
+}
+
+}  // namespace
+
+bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
+  Database& database = session.database;
+  const DiskRecord disk = database.disk(slot);
+  const std::string name(TrimRight(disk.disk_name));
+  const Answer answer =
+      prompter.MessageBox("Do you really want to delete disk " + name + " from the data base?",
+                          "Delete " + name + "?", Buttons::kYesNo, Icon::kNone);
+  if (answer != Answer::kYes) {
+    prompter.SetBusy(false);
+    return false;
+  }
+
+  const int32_t saved_dead_records = database.dead_file_records;
+  const int32_t saved_dead_bytes = database.dead_bytes;
+  try {
+    int32_t dead_records = 0;
+    int32_t dead_bytes = 0;
+    CountDeadSpace(database, disk, dead_records, dead_bytes);
+    database.dead_file_records += dead_records;
+    database.dead_bytes += dead_bytes;
+    WriteDeadFileRecords(database);
+    WriteDeadBytes(database);
+    // The first slot of that name: names of disks in use are unique.
+    for (int s = 1; s <= database.slot_count; ++s) {
+      if (database.disk(s).disk_name != disk.disk_name) continue;
+      DiskRecord freed;
+      freed.disk_name = kDeletedMarker;
+      database.disk(s) = freed;
+      WriteDiskRecord(database, s);
+      break;
+    }
+  } catch (const IoError&) {
+    // The counters back as they were; the slot write is the last step, so it did not happen.
+    database.dead_file_records = saved_dead_records;
+    database.dead_bytes = saved_dead_bytes;
+    try {
+      WriteDeadFileRecords(database);
+      WriteDeadBytes(database);
+    } catch (const IoError&) {
+    }
+    database.disk(slot) = disk;
+    prompter.SetMessage("Unable to write to database " + session.database_path + ".");
+    prompter.SetBusy(false);
+    return false;
+  }
+  OpenDatabase(session, prompter);
+  prompter.SetBusy(false);
+  return true;
+}
+
+}  // namespace qb

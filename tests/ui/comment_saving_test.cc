@@ -1,0 +1,101 @@
+#include "ui/comment_saving.h"
+
+#include <gtest/gtest.h>
+
+#include "app/session.h"
+#include "database/disk_block.h"
+#include "database/fixture_bytes.h"
+#include "database/open_database.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::BuildDatabase;
+using testing::FixtureDirectory;
+using testing::FixtureDisk;
+using testing::FixtureFile;
+
+// A database with one disk of three files: without comment, with a 10-byte and a 4-byte one.
+class CommentSavingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("C.QBW");
+    testing::WriteFileBytes(
+        path_,
+        BuildDatabase(5, {FixtureDisk("WORK", 360,
+                                      {FixtureDirectory{"\\",
+                                                        {FixtureFile("A.TXT"),
+                                                         FixtureFile("B.TXT", 0, 0, "ten bytes!"),
+                                                         FixtureFile("C.TXT", 0, 0, "four")}}})}));
+    session_.database_path = path_;
+    ASSERT_TRUE(OpenDatabase(session_, prompter_));
+    LoadDisk(db(), 1);
+  }
+  Database& db() { return session_.database; }
+  // The comment of record r as a fresh open of the file reads it.
+  std::string StoredComment(int r) {
+    Session fresh;
+    fresh.database_path = path_;
+    EXPECT_TRUE(OpenDatabase(fresh, prompter_));
+    LoadDisk(fresh.database, 1);
+    return ReadComment(fresh.database, fresh.database.loaded.files[r].comment_position);
+  }
+
+  testing::TempDir dir_;
+  std::string path_;
+  Session session_;
+  testing::ScriptedPrompter prompter_;
+};
+
+TEST_F(CommentSavingTest, DeadBytesFollowTheLengths) {
+  const struct {
+    int record;
+    int old_length;
+    const char* text;
+    int dead_added;
+    bool appended;
+  } cases[] = {
+      {0, 0, "new comment", 0, true},   // a file without one: appended, nothing dead
+      {1, 10, "abcd", 6, false},        // shorter: in place
+      {2, 4, "0123456789", 4, true},    // longer: appended, the old text dead
+      {1, 10, "TEN BYTES!", 0, false},  // same length: in place
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    const int32_t dead_before = db().dead_bytes;
+    const int32_t position_before = db().loaded.files[c.record].comment_position;
+    const int64_t length_before = db().file.Length();
+    ASSERT_TRUE(SaveCommentToDatabase(db(), 1, c.record, c.old_length, c.text));
+    EXPECT_EQ(db().dead_bytes - dead_before, c.dead_added) << c.text;
+    EXPECT_EQ(StoredComment(c.record), c.text);
+    if (c.appended) {
+      EXPECT_EQ(db().loaded.files[c.record].comment_position, length_before + 1) << c.text;
+    } else {
+      EXPECT_EQ(db().loaded.files[c.record].comment_position, position_before) << c.text;
+      EXPECT_EQ(db().file.Length(), length_before) << c.text;
+    }
+    Session fresh;
+    fresh.database_path = path_;
+    ASSERT_TRUE(OpenDatabase(fresh, prompter_));
+    EXPECT_EQ(fresh.database.dead_bytes, db().dead_bytes);
+  }
+}
+
+TEST_F(CommentSavingTest, EmptyTextRemovesTheComment) {
+  ASSERT_TRUE(SaveCommentToDatabase(db(), 1, 1, 10, ""));
+  EXPECT_EQ(db().dead_bytes, 10);
+  EXPECT_EQ(db().loaded.files[1].comment_position, 0);
+  EXPECT_EQ(StoredComment(1), "");
+}
+
+TEST_F(CommentSavingTest, NothingToWriteWhenBothAreEmpty) {
+  const std::string before = testing::ReadFileBytes(path_);
+  EXPECT_FALSE(SaveCommentToDatabase(db(), 1, 0, 0, ""));
+  db().file.Close();
+  EXPECT_EQ(testing::ReadFileBytes(path_), before);
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,83 @@
+#include "ui/disk_deletion.h"
+
+#include <gtest/gtest.h>
+
+#include "database/disk_block.h"
+#include "database/fixture_bytes.h"
+#include "database/open_database.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::FixtureDirectory;
+using testing::FixtureDisk;
+using testing::FixtureFile;
+
+std::vector<FixtureFile> ManyFiles(int n, const std::string& comment_a = "",
+                                   const std::string& comment_b = "") {
+  std::vector<FixtureFile> files;
+  for (int i = 0; i < n; ++i) {
+    files.emplace_back("F" + std::to_string(i), 0, 0,
+                       i == 0 ? comment_a : (i == 1 ? comment_b : ""));
+  }
+  return files;
+}
+
+class DiskDeletionTest : public ::testing::Test {
+ protected:
+  void Open(const std::vector<FixtureDisk>& disks) {
+    path_ = dir_.File("D.QBW");
+    testing::WriteFileBytes(path_, testing::BuildDatabase(4, disks, 5, 7));
+    session_.database_path = path_;
+    session_.database_name = "D.QBW";
+    ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  }
+  testing::TempDir dir_;
+  std::string path_;
+  Session session_;
+  testing::ScriptedPrompter prompter_;
+};
+
+TEST_F(DiskDeletionTest, RaisesTheCountersByWhatTheDiskLeaves) {
+  // 42 records in \, \A\ and \A\B\ with comments of 10 and 7 bytes: 42 records, 38 bytes.
+  Open({FixtureDisk("KEEP", 1),
+        FixtureDisk("GONE", 2,
+                    {FixtureDirectory{"\\", ManyFiles(20, "0123456789", "seven!!")},
+                     FixtureDirectory{"\\A\\", ManyFiles(12)},
+                     FixtureDirectory{"\\A\\B\\", ManyFiles(10)}})});
+  LoadDisk(session_.database, 2);
+  prompter_.Answering(Answer::kYes);
+  ASSERT_TRUE(DeleteDisk(session_, prompter_, 2));
+  const auto boxes = prompter_.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Do you really want to delete disk GONE from the data base?");
+  EXPECT_EQ(boxes[0].title, "Delete GONE?");
+  EXPECT_EQ(boxes[0].buttons, Buttons::kYesNo);
+
+  const Database& db = session_.database;  // reopened
+  EXPECT_EQ(db.dead_file_records, 5 + 42);
+  EXPECT_EQ(db.dead_bytes, 7 + 38);
+  EXPECT_EQ(db.disks_in_use_count, 1);
+  EXPECT_EQ(db.disk(2).disk_name, "nullnullnul");
+  EXPECT_EQ(db.disk(2).data_position, -1);
+  EXPECT_EQ(db.disk(2).file_record_count, 0);
+}
+
+TEST_F(DiskDeletionTest, NoChangesNothingAndAnEmptyDiskAddsNothing) {
+  Open({FixtureDisk("EMPTY", 0)});
+  const std::string before = testing::ReadFileBytes(path_);
+  prompter_.Answering(Answer::kNo);
+  EXPECT_FALSE(DeleteDisk(session_, prompter_, 1));
+  EXPECT_EQ(testing::ReadFileBytes(path_), before);
+
+  prompter_.Answering(Answer::kYes);
+  ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
+  EXPECT_EQ(session_.database.dead_file_records, 5);
+  EXPECT_EQ(session_.database.dead_bytes, 7);
+  EXPECT_EQ(session_.database.disks_in_use_count, 0);
+}
+
+}  // namespace
+}  // namespace qb
