@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/inspect_commands.h"
+
 namespace qb {
 namespace {
 
@@ -25,6 +27,10 @@ int RunCommandLine(int argc, char** argv) {
     std::printf("quillbox %s\n", QB_VERSION_TEXT);
     return 0;
   }
+  const std::string command = argc >= 2 ? argv[1] : "";
+  if (argc == 3 && command == "info") return InspectInfo(argv[2]);
+  if (argc == 3 && command == "disks") return InspectDisks(argv[2]);
+  if (argc == 4 && command == "files") return InspectFiles(argv[2], argv[3]);
   if (argc == 1) {
     std::fputs("quillbox: the full-screen catalogue is not in this build yet.\n", stderr);
     return 1;

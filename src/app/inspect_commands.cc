@@ -1,0 +1,134 @@
+#include "app/inspect_commands.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "base/cp437.h"
+#include "base/text.h"
+#include "database/database.h"
+#include "database/disk_block.h"
+#include "database/list_lines.h"
+#include "database/open_database.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int Fail(const std::string& message) {
+  std::fputs((message + "\n").c_str(), stderr);
+  return 1;
+}
+
+std::string ReadError(const std::string& path) {
+  return "Error opening or reading database " + path + ".";
+}
+
+// Opens read-only; on failure writes the error and leaves the exit status in `status`.
+bool Open(const std::string& path, Database& database, int& status) {
+  switch (ReadDatabase(path, BinaryFile::Mode::kReadOnly, database)) {
+    case ReadOutcome::kOpened:
+      return true;
+    case ReadOutcome::kEarlierFormat:
+      status = Fail("It appears that this database is from an earlier version of Quillbox.");
+      return false;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  status = Fail(ReadError(path));
+  return false;
+}
+
+// A typed (UTF-8) name as the CP437 bytes a disk record would hold; nullopt when it has a
+// character that CP437 lacks, or is not valid UTF-8.
+std::optional<std::string> Utf8ToCp437(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || i + length > text.size()) return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const std::optional<uint8_t> byte = UnicodeToCp437(code);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace
+
+int InspectInfo(const std::string& database_path) {
+  Database db;
+  int status = 0;
+  if (!Open(database_path, db, status)) return status;
+  Print("slots: " + std::to_string(db.slot_count) + "\n" +
+        "disks in use: " + std::to_string(db.disks_in_use_count) + "\n" +
+        "file records: " + std::to_string(db.total_file_records) + "\n" +
+        "dead file records: " + std::to_string(db.dead_file_records) + "\n" +
+        "dead bytes: " + std::to_string(db.dead_bytes) + "\n" +
+        "wasted space: " + std::to_string(db.wasted_space_percentage) + "%\n" +
+        "size: " + std::to_string(db.size_in_k) + "K\n");
+  return 0;
+}
+
+int InspectDisks(const std::string& database_path) {
+  Database db;
+  int status = 0;
+  if (!Open(database_path, db, status)) return status;
+  std::string out;
+  for (int i = 0; i < db.disks_in_use_count; ++i) {
+    out += Cp437ToUtf8(DiskListLine(db.disk(db.in_use_order[i]))) + "\n";
+  }
+  Print(out);
+  return 0;
+}
+
+int InspectFiles(const std::string& database_path, const std::string& disk_name) {
+  Database db;
+  int status = 0;
+  if (!Open(database_path, db, status)) return status;
+  const std::optional<std::string> wanted = Utf8ToCp437(disk_name);
+  int slot = 0;
+  for (int i = 0; wanted && slot == 0 && i < db.disks_in_use_count; ++i) {
+    const int k = db.in_use_order[i];
+    if (TrimRight(db.disk(k).disk_name) == TrimRight(*wanted)) slot = k;
+  }
+  if (slot == 0) return Fail("No disk named " + disk_name + ".");
+  std::string out;
+  try {
+    if (db.disk(slot).file_record_count > 0) LoadDisk(db, slot);
+    const int records = db.disk(slot).file_record_count;
+    // Walk the headers alongside the records, each record under the header before it.
+    size_t directory = 0;
+    int left_in_directory = 0;
+    for (int j = 0; j < records; ++j) {
+      while (left_in_directory == 0)
+        left_in_directory = db.loaded.directories[directory++].entry_count;
+      --left_in_directory;
+      const FileRecord& file = db.loaded.files[j];
+      out += Cp437ToUtf8(FileListLine(file)) + "\t" +
+             Cp437ToUtf8(TrimRight(db.loaded.directories[directory - 1].path)) + "\t" +
+             DateTimeBoxText(file) + "\t" + Cp437ToUtf8(ReadComment(db, file.comment_position)) +
+             "\n";
+    }
+  } catch (const IoError&) {
+    return Fail(ReadError(database_path));
+  }
+  Print(out);
+  return 0;
+}
+
+}  // namespace qb

@@ -1,0 +1,141 @@
+// The inspection commands, run as the real program.
+#include <gtest/gtest.h>
+
+#include "database/fixture_bytes.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::BuildDatabase;
+using testing::FixtureDisk;
+using testing::QuillboxBinary;
+
+const int kDate = (11 << 9) | (3 << 5) | 7;
+const int kTime = (14 << 11) | (22 << 5) | 3;
+
+class InspectTest : public ::testing::Test {
+ protected:
+  InspectTest() {
+    FixtureDisk games{"GAMES",
+                      360,
+                      {{"\\", {{"A.EXE", kDate, kTime, ""}, {"B.TXT", 0, 0, "two\r\nlines"}}},
+                       {"\\GAMES\\SAVE\\", {{"S1.SAV", kDate, kTime, "saved"}}}}};
+    FixtureDisk odd{
+        "\x9a"
+        "BER\x07",
+        12345,
+        {{"\\", {{"\x81.TXT"}}}}};
+    FixtureDisk empty{"EMPTY", 0};
+    testing::WriteFileBytes(path_,
+                            BuildDatabase(6, {games, {testing::kDeleted}, odd, empty}, 3, 100));
+  }
+
+  testing::CommandResult Quillbox(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {QuillboxBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing::Run(argv);
+  }
+
+  testing::TempDir dir_;
+  std::string path_ = dir_.File("disks.qbw");
+};
+
+TEST_F(InspectTest, InfoPrintsTheSevenFigures) {
+  const testing::CommandResult r = Quillbox({"info", path_});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output,
+            "slots: 6\n"
+            "disks in use: 3\n"
+            "file records: 4\n"
+            "dead file records: 3\n"
+            "dead bytes: 100\n"
+            "wasted space: 128%\n"  // 20 x 3 + 100 dead of a 125-byte data area
+            "size: 2K\n");
+}
+
+TEST_F(InspectTest, DisksPrintsTheDiskListLinesInSlotOrder) {
+  const testing::CommandResult r = Quillbox({"disks", path_});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output,
+            "GAMES        360K  3\n"
+            "ÜBER•       12.3M  1\n"
+            "EMPTY          ?K  0\n");
+}
+
+TEST_F(InspectTest, FilesPrintsLineDirectoryDateAndComment) {
+  const testing::CommandResult r = Quillbox({"files", path_, "GAMES"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output,
+            "A.EXE           \t\\\t03/07/1991 @ 14:22:06\t\n"
+            "B.TXT        <C>\t\\\t\ttwo♪◙lines\n"
+            "S1.SAV       <C>\t\\GAMES\\SAVE\\\t03/07/1991 @ 14:22:06\tsaved\n");
+  // The name is matched without trailing blanks, typed in UTF-8.
+  EXPECT_EQ(Quillbox({"files", path_, "GAMES   "}).output, r.output);
+  const testing::CommandResult odd = Quillbox({"files", path_, "ÜBER•"});
+  EXPECT_EQ(odd.status, 0);
+  EXPECT_EQ(odd.output, "ü.TXT           \t\\\t\t\n");
+  const testing::CommandResult empty = Quillbox({"files", path_, "EMPTY"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.output, "");
+}
+
+TEST_F(InspectTest, ErrorsGoToStandardErrorWithStatusOne) {
+  const std::string missing = dir_.File("missing.qbw");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"info", missing}, "Error opening or reading database " + missing + ".\n"},
+      {{"disks", dir_.path().string()},
+       "Error opening or reading database " + dir_.path().string() + ".\n"},
+      {{"files", path_, "NOPE"}, "No disk named NOPE.\n"},
+      {{"files", path_, "nullnullnul"}, "No disk named nullnullnul.\n"},
+      {{"files", path_, "GAMES\xff"}, "No disk named GAMES\xff.\n"},
+  };
+  for (const Case& c : cases) {
+    const testing::CommandResult r = Quillbox(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.output, c.message);
+  }
+  // Nothing of it on standard output.
+  const testing::CommandResult quiet =
+      testing::Run({"sh", "-c", "\"$0\" info \"$1\" 2>/dev/null", QuillboxBinary(), missing});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.output, "");
+}
+
+TEST_F(InspectTest, EarlierFormatIsReportedNeverConverted) {
+  const std::string old_path = dir_.File("old.qbw");
+  const std::string old = testing::BuildOldDatabase(3, {{"A", 1, {{"F", "c"}}}});
+  testing::WriteFileBytes(old_path, old);
+  const testing::CommandResult r = Quillbox({"disks", old_path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "It appears that this database is from an earlier version of Quillbox.\n");
+  EXPECT_EQ(testing::ReadFileBytes(old_path), old);
+  EXPECT_EQ(testing::Run({"ls", dir_.path().string()}).output, "disks.qbw\nold.qbw\n");
+}
+
+TEST_F(InspectTest, DamagedBlockIsAReadError) {
+  std::string bytes = testing::ReadFileBytes(path_);
+  bytes[10 + 33 * 6] = 9;  // the first entry count of GAMES
+  testing::WriteFileBytes(path_, bytes);
+  const testing::CommandResult r = Quillbox({"files", path_, "GAMES"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "Error opening or reading database " + path_ + ".\n");
+}
+
+TEST_F(InspectTest, WrongArgumentsGiveTheUsageWithStatusTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"info"}, {"files", path_}, {"disks", path_, "x"}, {"list", path_}, {"--helpx"}}) {
+    const testing::CommandResult r = Quillbox(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.output.rfind("Usage: quillbox", 0), 0u) << r.output;
+  }
+  EXPECT_EQ(Quillbox({"--version"}).output, "quillbox 8.00\n");
+  EXPECT_EQ(Quillbox({"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace qb
