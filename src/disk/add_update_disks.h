@@ -1,0 +1,17 @@
+// The Add/Update Disks command: asks for one diskette after another and catalogues each
+// under its volume label (a diskette without one is labelled first), until the user cancels.
+#pragma once
+
+#include "app/prompter.h"
+#include "app/session.h"
+#include "disk/catalog_window.h"
+#include "disk/volume_labels.h"
+
+namespace qb {
+
+// Each OK at "Place a disk" loads the next diskette of a changer. Returns kFocusDiskList when
+// the user ends the command (Cancel at that prompt, or at "Update Existing Diskette?"), and
+// kStay when no database is open.
+CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& window);
+
+}  // namespace qb

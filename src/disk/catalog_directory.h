@@ -1,0 +1,43 @@
+// The walk over a diskette that builds its catalogue: ListFiles takes the catalogued files of
+// one directory, CatalogDirectory writes that directory's group (files sorted by name, the
+// member names of archives right after their archive) and walks the subdirectories depth first.
+// The block is built in memory; UpdateDisk writes it to the database in one piece.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/prompter.h"
+#include "database/database.h"
+#include "platform/fat/drive_registry.h"
+
+namespace qb {
+
+// One walk: where it reads, whether archives are opened, and the block it builds.
+struct CatalogWalk {
+  CatalogWalk(fat::DriveRegistry& drives, Prompter& prompter, bool archive_switch)
+      : drives(drives), prompter(prompter), archive_switch(archive_switch) {}
+
+  fat::DriveRegistry& drives;
+  Prompter& prompter;
+  bool archive_switch;
+  // A disk holds at most this many file records (the loaded disk's lists are 16-bit).
+  size_t record_limit = kMaxListCount;
+
+  LoadedDisk block;                   // directory headers and file records, in walk order
+  bool record_limit_reached = false;  // records were left out at the limit
+};
+
+// Fills `walk_buffer` with the catalogued files of `path` ("A:\" or "A:\GAMES\"): entries whose
+// attribute is exactly 00h or 20h (read-only, hidden and system files are not kept), in
+// directory order, with their date and time and no comment. A search error ends the list.
+// Returns their number.
+int ListFiles(fat::DriveRegistry& drives, const std::string& path,
+              std::vector<FileRecord>& walk_buffer);
+
+// Appends the group of `path` (when it has catalogued files) and then those of its
+// subdirectories, each after its parent, in the order the directory lists them.
+void CatalogDirectory(CatalogWalk& walk, const std::string& path);
+
+}  // namespace qb

@@ -1,0 +1,20 @@
+// What the cataloguing operations need of the main window besides the prompter: one of its
+// modes and the window steps between their own steps. Do-nothing defaults, so tests and the
+// benchmark need nothing of a window.
+#pragma once
+
+namespace qb {
+
+class CatalogWindow {
+ public:
+  virtual ~CatalogWindow() = default;
+
+  // Delete Files mode: an update of a disk in use is then made without asking.
+  virtual bool DeleteFilesMode() const { return false; }
+  // UpdateDisk ends Search Results mode (the three search-result flags), without a message.
+  virtual void ClearSearchResults() {}
+  // A disk was written and the database reloaded: refresh the Disk List and the status panel.
+  virtual void DiskListChanged() {}
+};
+
+}  // namespace qb

@@ -1,0 +1,175 @@
+#include "disk/update_disk.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "database/disk_block.h"
+#include "database/open_database.h"
+#include "disk/carry_comments.h"
+#include "disk/catalog_directory.h"
+#include "disk/disk_services.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+// The dead counters are estimates kept in 32 bits; they wrap rather than overflow.
+int32_t WrappingAdd(int32_t counter, int64_t amount) {
+  return static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(amount));
+}
+
+Answer AskToUpdate(Prompter& prompter, std::string_view name) {
+  const std::string text = " Disk " + std::string(name) + " exists in the data base.  Select" +
+                           kParagraphBreak + "  Yes:    update this disk in the data base" +
+                           kParagraphBreak + "  No:     skip this disk" + kParagraphBreak +
+                           "  Cancel: abort Add/Update and return to Main Menu" + kLineBreak;
+  return prompter.MessageBox(text, "Update Existing Diskette?", Buttons::kYesNoCancel, Icon::kNone);
+}
+
+int FindDiskInUse(const Database& db, const std::string& label) {
+  for (int16_t slot : db.in_use_order) {
+    if (db.disk(slot).disk_name == label) return slot;
+  }
+  return 0;
+}
+
+int FindFreeSlot(const Database& db) {
+  for (int slot = 1; slot <= db.slot_count; ++slot) {
+    if (db.disk(slot).IsFree()) return slot;
+  }
+  return 0;
+}
+
+// What an update makes dead: the old block's records, and its headers with their paths.
+struct OldBlock {
+  bool present = false;  // comments can be carried over
+  LoadedDisk lists;
+  int32_t file_records = 0;
+  int64_t header_bytes = 0;
+};
+
+OldBlock ReadOldBlock(Database& db, int slot) {
+  OldBlock old;
+  old.file_records = db.disk(slot).file_record_count;
+  if (old.file_records <= 0) return old;
+  try {
+    LoadDisk(db, slot);
+  } catch (const IoError&) {
+    // A block that cannot be read is replaced all the same; its comments are out of reach.
+    return old;
+  }
+  old.present = true;
+  old.lists = db.loaded;
+  for (const DirectoryHeader& header : old.lists.directories) {
+    old.header_bytes += kDirectoryHeaderSize + header.path_length;
+  }
+  return old;
+}
+
+int32_t BlockSize(const LoadedDisk& block) {
+  int64_t size = int64_t{kFileRecordSize} * static_cast<int64_t>(block.files.size());
+  for (const DirectoryHeader& header : block.directories) {
+    size += kDirectoryHeaderSize + header.path_length;
+  }
+  return static_cast<int32_t>(size);
+}
+
+}  // namespace
+
+int16_t StoredFreeSpace(int32_t free_bytes) {
+  if (free_bytes < 0) return 0;
+  const double thousands = RoundHalfEven(free_bytes / 1000.0);
+  return thousands > 32767 ? int16_t{-1} : static_cast<int16_t>(thousands);
+}
+
+void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
+                const std::string& label, Answer& answer) {
+  window.ClearSearchResults();
+  if (!session.HasDatabase()) return;
+  Database& db = session.database;
+  const std::string disk_name = PadRight(label, kDiskNameWidth);
+  const std::string name(TrimRight(disk_name));
+
+  int slot = FindDiskInUse(db, disk_name);
+  const bool is_update = slot != 0;
+  OldBlock old;
+  if (is_update) {
+    if (!window.DeleteFilesMode()) {
+      answer = AskToUpdate(prompter, name);
+      if (answer == Answer::kNo || answer == Answer::kCancel) return;
+    }
+    old = ReadOldBlock(db, slot);
+  } else {
+    slot = FindFreeSlot(db);
+    if (slot == 0) {
+      prompter.Bell();
+      prompter.MessageBox(
+          " ERROR -- DATABASE FULL.  Use the Utilities Expand Data function to increase the "
+          "database size.",
+          "Quillbox Database Full!", Buttons::kOk, Icon::kExclamation);
+      return;
+    }
+  }
+
+  prompter.SetBusy(true);
+  prompter.SetMessage("Updating diskette " + name + " in data base...");
+  DiskRecord record;
+  record.disk_name = disk_name;
+  record.free_space = StoredFreeSpace(DiskFreeSpace(session.drives, session.settings.data_drive));
+
+  CatalogWalk walk{session.drives, prompter, session.settings.archive_switch != 0};
+  CatalogDirectory(walk, session.settings.data_drive + "\\");
+  if (old.present) {
+    prompter.SetMessage("Searching for old comments.  Please wait.");
+    CarryComments(old.lists, walk.block);
+  }
+  record.file_record_count = static_cast<int32_t>(walk.block.files.size());
+  record.directory_count = static_cast<int16_t>(walk.block.directories.size());
+
+  // Block first, then the slot that points to it, then the counters; a failure at any step
+  // puts back what was written before it.
+  const DiskRecord old_record = db.disk(slot);
+  const int32_t old_dead_file_records = db.dead_file_records;
+  const int32_t old_dead_bytes = db.dead_bytes;
+  int64_t old_length = -1;
+  try {
+    old_length = db.file.Length();
+    record.data_position =
+        AppendToDatabase(db, EncodeDiskBlock(walk.block, record.directory_count));
+    db.disk(slot) = record;
+    WriteDiskRecord(db, slot);
+    if (is_update) {
+      db.dead_file_records = WrappingAdd(db.dead_file_records, old.file_records);
+      WriteDeadFileRecords(db);
+      db.dead_bytes = WrappingAdd(db.dead_bytes, old.header_bytes);
+      WriteDeadBytes(db);
+    }
+  } catch (const IoError&) {
+    db.disk(slot) = old_record;
+    db.dead_file_records = old_dead_file_records;
+    db.dead_bytes = old_dead_bytes;
+    try {
+      if (old_length >= 0) db.file.Truncate(old_length);
+      WriteDiskRecord(db, slot);
+      WriteDeadFileRecords(db);
+      WriteDeadBytes(db);
+    } catch (const IoError&) {
+      // The file refuses even the bytes it held; nothing more can be done here.
+    }
+    prompter.Bell();
+    prompter.SetMessage("Unable to write to database " + session.database_path + ".");
+    prompter.SetBusy(false);
+    return;
+  }
+
+  db.loaded = std::move(walk.block);
+  db.loaded_block_size = BlockSize(db.loaded);
+  std::string closing =
+      "Disk " + name + (is_update ? " updated in" : " added to") + " database O.K.";
+  if (walk.record_limit_reached) closing += kRecordLimitNote;
+  prompter.SetMessage(closing);
+  OpenDatabase(session, prompter);
+  window.DiskListChanged();
+  prompter.SetBusy(false);
+}
+
+}  // namespace qb

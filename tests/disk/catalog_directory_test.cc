@@ -1,0 +1,191 @@
+#include "disk/catalog_directory.h"
+
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "diskette_images.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::DisketteImage;
+using testing::FixtureTime;
+
+struct Group {
+  std::string path;
+  std::vector<std::string> names;
+  bool operator==(const Group&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Group& g) {
+  out << g.path << ":";
+  for (const std::string& n : g.names) out << " " << n;
+  return out;
+}
+
+std::vector<Group> Groups(const LoadedDisk& block) {
+  std::vector<Group> groups;
+  size_t next = 0;
+  for (const DirectoryHeader& header : block.directories) {
+    Group g{std::string(header.Path()), {}};
+    for (int i = 0; i < header.entry_count; ++i) {
+      g.names.emplace_back(TrimRight(block.files.at(next++).file_name));
+    }
+    groups.push_back(g);
+  }
+  EXPECT_EQ(next, block.files.size());
+  return groups;
+}
+
+class CatalogDirectoryTest : public ::testing::Test {
+ protected:
+  CatalogDirectoryTest() { drives.UseMap({}); }
+
+  LoadedDisk Walk(const std::string& image, bool archive_switch) {
+    drives.Map('A', {image});
+    CatalogWalk walk(drives, prompter, archive_switch);
+    CatalogDirectory(walk, "A:\\");
+    EXPECT_FALSE(walk.record_limit_reached);
+    return walk.block;
+  }
+
+  testing::TempDir dir;
+  fat::DriveRegistry drives;
+  testing::ScriptedPrompter prompter;
+};
+
+TEST_F(CatalogDirectoryTest, KeepsPlainFilesSortedPerDirectoryAndWalksDepthFirst) {
+  DisketteImage image(dir.File("t.img"), "TREE");
+  image.File("C.TXT", "c", FixtureTime(2001, 12, 31, 23, 59, 58))
+      .File("AB.TXT", "ab")
+      .File("A.TXT", "a")
+      .File("MAKEFILE", "m")
+      .File("HID.SYS", "h")
+      .Attributes("HID.SYS", "+h")
+      .File("SYS.COM", "s")
+      .Attributes("SYS.COM", "+s")
+      .File("RO.TXT", "r")
+      .Attributes("RO.TXT", "+r")
+      .File("NOARC.TXT", "n")
+      .Attributes("NOARC.TXT", "-a")
+      .Directory("ZED")
+      .File("ZED/Z.TXT", "z")
+      .Directory("ONLYDIRS")
+      .Directory("ONLYDIRS/DEEP")
+      .File("ONLYDIRS/DEEP/IN.TXT", "i")
+      .Directory("ONLYDIRS/EMPTY")
+      .Directory("HIDDEN")
+      .File("HIDDEN/H.TXT", "h")
+      .Attributes("HIDDEN/H.TXT", "+h")
+      .Directory("HIDDEN/UNDER")
+      .File("HIDDEN/UNDER/U.TXT", "u");
+
+  const LoadedDisk block = Walk(image.path(), false);
+  // Subdirectories in the order the root lists them (ZED was made first); ONLYDIRS and
+  // HIDDEN hold no catalogued file of their own and have no group.
+  EXPECT_EQ(Groups(block), (std::vector<Group>{
+                               {"\\", {"A.TXT", "AB.TXT", "C.TXT", "MAKEFILE", "NOARC.TXT"}},
+                               {"\\ZED\\", {"Z.TXT"}},
+                               {"\\ONLYDIRS\\DEEP\\", {"IN.TXT"}},
+                               {"\\HIDDEN\\UNDER\\", {"U.TXT"}},
+                           }));
+  // C.TXT: 2001-12-31 23:59:58; the others 1994-03-15 13:45:30.
+  EXPECT_EQ(static_cast<uint16_t>(block.files[2].file_date), (21 << 9) | (12 << 5) | 31);
+  EXPECT_EQ(static_cast<uint16_t>(block.files[2].file_time), (23 << 11) | (59 << 5) | 29);
+  EXPECT_EQ(static_cast<uint16_t>(block.files[0].file_date), 0x1C6F);
+  EXPECT_EQ(static_cast<uint16_t>(block.files[0].file_time), 0x6DAF);
+  for (const FileRecord& r : block.files) EXPECT_EQ(r.comment_position, 0);
+  EXPECT_EQ(block.directories[1].path_length, 5);
+}
+
+TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn) {
+  const testing::Members members = {{"ONE.TXT", "one"}, {"TWO.DAT", "two two"}};
+  DisketteImage image(dir.File("t.img"), "ARCHIVES");
+  image.Directory("PACK")
+      .File("PACK/Z.ZIP", testing::ZipArchive(members))
+      .File("PACK/A.ARC", testing::ArcArchive(members))
+      .File("PACK/L.LZH", testing::LzhArchive(members, 0))
+      .File("PACK/O.ZOO", testing::ZooArchive(members))
+      .File("PACK/P.PAK", testing::PakArchive(members))
+      .File("PACK/BAD.ZIP", "not an archive at all")
+      .File("PACK/PLAIN.TXT", "text");
+
+  prompter.Answering(Answer::kOk);  // the ZIP Extract Problem of BAD.ZIP
+  const LoadedDisk on = Walk(image.path(), true);
+  const std::vector<std::string> two = {"ONE.TXT", "TWO.DAT"};
+  auto with = [&](std::string archive, std::vector<std::string> names) {
+    names.insert(names.begin(), archive);
+    return names;
+  };
+  std::vector<std::string> expected;
+  for (const auto& part :
+       {with("A.ARC", {"ONE.TXT", "TWO.DAT"}), with("BAD.ZIP", {}), with("L.LZH", two),
+        with("O.ZOO", two), with("P.PAK", two), with("PLAIN.TXT", {}), with("Z.ZIP", two)}) {
+    expected.insert(expected.end(), part.begin(), part.end());
+  }
+  // arc keeps the case of the names it was given, and they were upper case.
+  EXPECT_EQ(Groups(on), (std::vector<Group>{{"\\PACK\\", expected}}));
+  for (const FileRecord& r : on.files) {
+    if (r.file_name.rfind("ONE.TXT", 0) == 0 || r.file_name.rfind("TWO.DAT", 0) == 0) {
+      EXPECT_EQ(r.file_date, 0);
+      EXPECT_EQ(r.file_time, 0);
+    }
+  }
+  const auto boxes = prompter.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "ZIP Extract Problem");
+
+  const LoadedDisk off = Walk(image.path(), false);
+  EXPECT_EQ(
+      Groups(off),
+      (std::vector<Group>{
+          {"\\PACK\\", {"A.ARC", "BAD.ZIP", "L.LZH", "O.ZOO", "P.PAK", "PLAIN.TXT", "Z.ZIP"}}}));
+  for (const std::string& m : prompter.messages()) {
+    EXPECT_EQ(m.find("Extracting"), 0u) << "only the walk with the switch on reads archives";
+  }
+  EXPECT_EQ(prompter.messages().size(), 6u);
+}
+
+TEST_F(CatalogDirectoryTest, StopsAtTheRecordLimitOfADisk) {
+  // 66 archives of 500 members each: 66 x 501 = 33,066 records would be more than a disk holds.
+  testing::Members members;
+  for (int i = 0; i < 500; ++i) members.push_back({std::to_string(i), ""});
+  const std::string zip = testing::ZipArchive(members);
+  DisketteImage image(dir.File("big.img"), "BIG", 4096);
+  image.Directory("ZIPS");
+  for (int i = 0; i < 66; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ZIPS/A%02d.ZIP", i);
+    image.File(name, zip);
+  }
+  image.Directory("LATER").File("LATER/NEVER.TXT", "n");
+
+  drives.Map('A', {image.path()});
+  CatalogWalk walk(drives, prompter, true);
+  CatalogDirectory(walk, "A:\\");
+  EXPECT_TRUE(walk.record_limit_reached);
+  ASSERT_EQ(walk.block.files.size(), 32767u);
+  ASSERT_EQ(walk.block.directories.size(), 1u);
+  EXPECT_EQ(walk.block.directories[0].entry_count, 32767);
+  // 65 whole archives (32,565 records), then A65.ZIP and its first 201 members.
+  EXPECT_EQ(TrimRight(walk.block.files[32565].file_name), "A65.ZIP");
+  EXPECT_EQ(TrimRight(walk.block.files.back().file_name), "200");
+}
+
+TEST_F(CatalogDirectoryTest, LeavesOutDirectoriesDosCouldNotSearch) {
+  // "A:\" + eight levels of nine characters + "*.*" is 78 characters; a ninth level passes 79.
+  DisketteImage image(dir.File("deep.img"), "DEEP");
+  std::string path;
+  for (int level = 1; level <= 9; ++level) {
+    path += (path.empty() ? "" : "/") + std::string("LEVEL00") + std::to_string(level);
+    image.Directory(path).File(path + "/F.TXT", "f");
+  }
+  const LoadedDisk block = Walk(image.path(), false);
+  ASSERT_EQ(block.directories.size(), 8u);
+  EXPECT_EQ(block.directories.back().path_length, 73);
+}
+
+}  // namespace
+}  // namespace qb
