@@ -1,0 +1,89 @@
+// Database files from outside: open (the layout test), load every disk, read every comment and
+// build every list line, as the main window and the inspection commands do. An earlier-format
+// file is also converted, and the result must open and load cleanly.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "database/convert_database.h"
+#include "database/disk_block.h"
+#include "database/list_lines.h"
+#include "database/open_database.h"
+#include "platform/host/io_error.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) abort();
+  std::fclose(f);
+}
+
+// Everything a reader does with an open database; returns false when a disk failed to load.
+bool ReadEverything(qb::Database& db) {
+  bool all_loaded = true;
+  for (int i = 0; i < db.disks_in_use_count; ++i) {
+    const int slot = db.in_use_order[i];
+    (void)qb::DiskListLine(db.disk(slot));
+    if (db.disk(slot).file_record_count == 0) continue;
+    try {
+      qb::LoadDisk(db, slot);
+    } catch (const qb::IoError&) {
+      all_loaded = false;
+      continue;
+    }
+    for (int j = 0; j < db.disk(slot).file_record_count; ++j) {
+      const qb::FileRecord& file = db.loaded.files[j];
+      const int directory = db.loaded.DirectoryIndexOf(j);
+      if (directory < 0) abort();  // a loaded record always has its header
+      (void)qb::DirectoryBoxText(db.loaded.directories[directory]);
+      (void)qb::FileListLine(file);
+      (void)qb::DateTimeBoxText(file);
+      try {
+        (void)qb::ReadComment(db, file.comment_position);
+      } catch (const qb::IoError&) {
+      }
+    }
+  }
+  return all_loaded;
+}
+
+void Check(const std::string& path) {
+  qb::Database db;
+  const qb::ReadOutcome outcome = qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db);
+  if (outcome == qb::ReadOutcome::kOpened) ReadEverything(db);
+  qb::ClearDatabase(db);
+  if (outcome == qb::ReadOutcome::kEarlierFormat) {
+    // A converted database is a sound current one, whatever the old file held.
+    try {
+      qb::ConvertDatabase(path);
+    } catch (const qb::IoError&) {
+      return;  // a damaged old file (a comment outside it, say)
+    }
+    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db) != qb::ReadOutcome::kOpened ||
+        !ReadEverything(db)) {
+      abort();
+    }
+    qb::ClearDatabase(db);
+  }
+}
+
+}  // namespace
+
+// Each input in a folder of its own, removed afterwards.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  char folder[] = "/tmp/qb-database-fuzz-XXXXXX";
+  if (mkdtemp(folder) == nullptr) abort();
+  const std::string path = std::string(folder) + "/INPUT.QBW";
+  WriteFile(path, data, size);
+  Check(path);
+  unlink(path.c_str());
+  unlink(qb::KeptCopyPath(path).c_str());
+  unlink(qb::ConversionTemporaryPath(path).c_str());
+  rmdir(folder);
+  return 0;
+}
