@@ -52,7 +52,7 @@ MdirListing ListImage(const std::string& image) {
   const std::map<std::string, std::string> attributes = Attributes(image);
   // The long-name path of each directory ("/SUB") to its short path ("\SUB\").
   std::map<std::string, std::string> short_paths = {{"/", "\\"}};
-  const std::regex entry(R"(^(.{8}) (.{3}) +(<DIR>|\d+) (\d{4}-\d\d-\d\d) +(\d\d:\d\d) ?(.*)$)");
+  const std::regex entry(R"(^(.{8}) (.{3}) +(<DIR>|\d+) +(\d{4}-\d\d-\d\d) +(\d\d:\d\d) ?(.*)$)");
   std::istringstream lines(RunOk({"mdir", "-/", "-a", "-i", image, "::"}));
   std::string long_dir;
   ListedDirectory* current = nullptr;
