@@ -38,7 +38,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command)
     : TmuxSession(command, Options{}) {}
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options& options)
-    : socket_(UniqueSocketName()) {
+    : socket_(UniqueSocketName()), term_(options.term) {
   config_path_ = (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) +
                  socket_ + ".conf";
   if (FILE* f = std::fopen(config_path_.c_str(), "w")) {
@@ -54,6 +54,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
       !options.dir.empty() ? options.dir : (getcwd(cwd, sizeof cwd) ? cwd : "/");
   args.insert(args.end(), {"-c", dir, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"});
   for (const auto& [name, value] : options.env) args.insert(args.end(), {"-e", name + "=" + value});
+  if (options.term != "tmux-256color") args.insert(args.end(), {"env", "TERM=" + options.term});
   args.insert(args.end(), command.begin(), command.end());
   std::vector<std::string> argv = {"env", "-u",    "TMUX", "LANG=C.UTF-8", "tmux",
                                    "-L",  socket_, "-f",   config_path_};
@@ -84,11 +85,17 @@ void TmuxSession::SendText(const std::string& utf8) {
 }
 
 void TmuxSession::SendMouse(TmuxMouseButton button, bool press, int row, int col) {
-  // X10: ESC [ M, then 32 + button (3 for any release, 64/65 for the wheel), 33 + col, 33 + row.
   static constexpr int kCodes[] = {0, 1, 2, 64, 65};
-  const int code = press ? kCodes[static_cast<int>(button)] : 3;
+  const int code = kCodes[static_cast<int>(button)];
+  if (term_.rfind("xterm", 0) == 0) {
+    // SGR: ESC [ < button ; col+1 ; row+1, then M for a press, m for a release.
+    SendText("\033[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" +
+             std::to_string(row + 1) + (press ? "M" : "m"));
+    return;
+  }
+  // X10: ESC [ M, then 32 + button (3 for any release), 33 + col, 33 + row.
   std::string bytes = "\033[M";
-  bytes += static_cast<char>(32 + code);
+  bytes += static_cast<char>(32 + (press ? code : 3));
   bytes += static_cast<char>(33 + col);
   bytes += static_cast<char>(33 + row);
   SendText(bytes);
@@ -243,12 +250,23 @@ int TmuxSession::ProgramPid() const {
 
 int TmuxSession::WaitForExit(int timeout_ms) {
   const int64_t deadline = NowMs() + timeout_ms;
+  int64_t dead_since = -1;
   for (;;) {
-    const std::string out =
-        Tmux({"display", "-p", "-t", Target(), "#{pane_dead} #{pane_dead_status}"});
+    const std::string out = Tmux(
+        {"display", "-p", "-t", Target(), "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
     int dead = 0;
     int status = -1;
-    if (std::sscanf(out.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
+    int signal = 0;
+    if (std::sscanf(out.c_str(), "%d:%d:", &dead, &status) == 2 && dead == 1) return status;
+    if (std::sscanf(out.c_str(), "%d::%d", &dead, &signal) == 2 && dead == 1) {
+      return 128 + signal;
+    }
+    // tmux 3.3 marks the pane dead when its terminal closes, but does not always reap a
+    // program killed by a signal, so the status may never come.
+    if (dead == 1) {
+      if (dead_since < 0) dead_since = NowMs();
+      if (NowMs() - dead_since >= 1000) return kExitUnknown;
+    }
     if (NowMs() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }

@@ -19,6 +19,9 @@ class TmuxSession {
     std::vector<std::pair<std::string, std::string>> env;  // added to the program's
     int width = 80;
     int height = 25;
+    // TERM inside the pane; another value (xterm, an 8-colour terminal) is set for the
+    // program alone, since tmux gives every pane its default-terminal.
+    std::string term = "tmux-256color";
   };
 
   // Starts the server and runs `command` (argv, no shell) in its pane with TERM=tmux-256color
@@ -35,8 +38,8 @@ class TmuxSession {
   void SendKey(const std::string& key) { SendKeys({key}); }
   // Literal UTF-8 text (send-keys -l).
   void SendText(const std::string& utf8);
-  // A mouse press or release at a 0-based cell, as the X10 bytes ncurses expects under
-  // tmux-256color. A press and its release must be separate sends.
+  // A mouse press or release at a 0-based cell, as the bytes ncurses expects: X10 under
+  // tmux-256color, SGR under an xterm TERM. A press and its release must be separate sends.
   void SendMouse(TmuxMouseButton button, bool press, int row, int col);
   // Press, then release, at a cell.
   void Click(int row, int col, TmuxMouseButton button = TmuxMouseButton::kLeft);
@@ -77,7 +80,10 @@ class TmuxSession {
   };
   Cursor CursorPosition() const;
   int ProgramPid() const;
-  // Waits for the program to end; its exit status, or -1 on timeout (the test fails then).
+  // Waits for the program to end: its exit status, 128 + the signal that killed it,
+  // kExitUnknown when it ended but tmux gave no status (it sometimes does not reap a program
+  // killed by a signal), or -1 when it did not end in time (the test fails then).
+  static constexpr int kExitUnknown = -2;
   int WaitForExit(int timeout_ms = 10000);
 
   // tmux with this session's socket, for anything else: Tmux({"display", "-p", "..."}).
@@ -88,6 +94,7 @@ class TmuxSession {
 
   std::string socket_;
   std::string session_ = "qb";
+  std::string term_;
   std::string config_path_;
 };
 

@@ -26,6 +26,9 @@ TEST(DosColorsTest, EightColoursShowBrightForegroundAsBoldAndBrightBackgroundDim
       {7, 9, {7, 4, false, false}},   // grey on bright blue: grey on blue
       {8, 0, {0, 0, true, false}},    // dark grey on black: bold black
       {4, 6, {1, 3, false, false}},   // red on brown (ANSI yellow)
+      {0, 8, {7, 0, false, false}},   // black on dark grey would be black on black
+      {1, 9, {0, 4, false, false}},   // blue on bright blue would be blue on blue
+      {0, 0, {0, 0, false, false}},   // black on black was meant to be invisible
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapDosColors(c.fg, c.bg, 8), c.expected) << int(c.fg) << " on " << int(c.bg);

@@ -1,7 +1,9 @@
 // A probe of the real terminal backend for the end-to-end tests: draws all 256 CP437 glyphs
 // and the 16 colours, and echoes every decoded event as text. Ctrl+Q quits; F5 hands the
-// terminal to a child step (a line read in cooked mode) and takes it back.
+// terminal to a child step (a line read in cooked mode) and takes it back; F9 aborts, to show
+// that a fatal signal still gives the terminal back.
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -79,6 +81,7 @@ int main() {
       if (e->kind != Event::Kind::kKey) continue;
       const qb::term::KeyEvent& k = e->key;
       if (k.key_code == 'Q' && k.shift == qb::term::kCtrl) break;
+      if (k.key_code == qb::term::key::kF1 + 8 && k.shift == 0) std::abort();
       if (k.key_code == qb::term::key::kF1 + 4 && k.shift == 0) {
         terminal.RunOutside([] {
           std::printf("outside: press Enter\n");

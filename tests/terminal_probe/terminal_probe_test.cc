@@ -166,6 +166,18 @@ TEST_F(TerminalProbeTest, GivesTheTerminalToAChildAndTakesItBack) {
   EXPECT_TRUE(ExpectNext(last, {"key=40 shift=0 char=0"}));
 }
 
+TEST_F(TerminalProbeTest, CtrlCMeantForTheChildDoesNotQuit) {
+  tmux_.SendKey("F5");
+  ASSERT_TRUE(tmux_.WaitForText("outside: press Enter"));
+  // In cooked mode Ctrl+C signals the whole foreground group, the probe included; it breaks
+  // the probe's read of a line here, and must not end the program.
+  tmux_.SendKey("C-c");
+  ASSERT_TRUE(tmux_.WaitForText("Terminal probe"));
+  const int last = LastEventNumber();
+  tmux_.SendKey("Up");
+  EXPECT_TRUE(ExpectNext(last, {"key=38 shift=0 char=0"}));
+}
+
 TEST_F(TerminalProbeTest, QuitRestoresTheTerminalAndShowsStandardError) {
   tmux_.SendKey("C-q");
   ASSERT_TRUE(tmux_.WaitForText("probe ended after"));
@@ -175,10 +187,41 @@ TEST_F(TerminalProbeTest, QuitRestoresTheTerminalAndShowsStandardError) {
   EXPECT_EQ(screen.find("Terminal probe"), std::string::npos) << "still on the probe's screen";
 }
 
+TEST_F(TerminalProbeTest, FatalSignalStillRestoresTheTerminal) {
+  tmux_.SendKey("F9");
+  const int status = tmux_.WaitForExit();
+  EXPECT_TRUE(status == 128 + SIGABRT || status == TmuxSession::kExitUnknown) << status;
+  const std::string screen = tmux_.CaptureWithHistory();
+  EXPECT_NE(screen.find("probe: written to standard error"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Terminal probe"), std::string::npos) << "still on the probe's screen";
+}
+
 TEST_F(TerminalProbeTest, TermSignalQuitsThroughTheEventLoop) {
   ASSERT_EQ(kill(tmux_.ProgramPid(), SIGTERM), 0);
   ASSERT_TRUE(tmux_.WaitForText("probe ended after"));
   EXPECT_EQ(tmux_.WaitForExit(), 0);
+}
+
+TEST(TerminalProbeEightColoursTest, BrightForegroundIsBoldAndBrightBackgroundItsDimPartner) {
+  TmuxSession::Options options;
+  options.term = "xterm";  // 8 colours, 64 pairs
+  TmuxSession tmux({QB_TERMINAL_PROBE}, options);
+  ASSERT_TRUE(tmux.WaitForText("Terminal probe"));
+  for (int n = 0; n < 16; ++n) {
+    const TmuxSession::CellColors fg = tmux.ColorsAt(2 + n, 24);
+    const TmuxSession::CellColors bg = tmux.ColorsAt(2 + n, 30);
+    EXPECT_EQ(fg.fg, kDosToCurses[n & 7]) << "DOS foreground " << n;
+    EXPECT_EQ(fg.bold, n >= 8) << "DOS foreground " << n;
+    EXPECT_EQ(bg.bg, kDosToCurses[n & 7]) << "DOS background " << n;
+  }
+  // Dim text on the bright background of its hue stays readable ("Bg 8": black on dark grey).
+  EXPECT_EQ(tmux.ColorsAt(10, 30).fg, 7);
+  // Every glyph still drawn, colour pairs being scarce.
+  EXPECT_TRUE(tmux.WaitForText("B ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"));
+  // Under an xterm TERM the mouse comes as SGR reports.
+  tmux.Click(12, 70, TmuxMouseButton::kRight);
+  EXPECT_TRUE(tmux.WaitForText("#1 mouse right press row=12 col=70"));
+  EXPECT_TRUE(tmux.WaitForText("#2 mouse right release row=12 col=70"));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ TerminalColors MapDosColors(uint8_t fg, uint8_t bg, int terminal_colors) {
     out.fg = kDosToCurses[fg & 7];
     out.bg = kDosToCurses[bg & 7];
     out.bold = fg >= 8;
+    // Dim text on the bright background of its own hue (black on dark grey) would vanish
+    // once the background is folded: keep it readable.
+    if (!out.bold && out.fg == out.bg && fg != bg) out.fg = out.bg == 0 ? 7 : 0;
   } else {
     out.fg = 7;
     out.bg = 0;

@@ -23,7 +23,8 @@ struct TerminalColors {
 
 // `terminal_colors` is the terminal's colour count (curses COLORS; 0 when it has none).
 // 16 or more: the real colours. 8: bright foregrounds as bold, bright backgrounds as their dim
-// partner. Fewer: no colours, reverse video where the background is the lighter one.
+// partner (dim text that would then match its background turns black, or grey on black).
+// Fewer: no colours, reverse video where the background is the lighter one.
 TerminalColors MapDosColors(uint8_t fg, uint8_t bg, int terminal_colors);
 
 }  // namespace qb::term

@@ -273,7 +273,7 @@ bool NcursesTerminal::ReadReadyInput() {
 std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
   const int64_t start = NowMs();
   for (;;) {
-    if (QuitRequested()) {
+    if (QuitRequested() || input_lost_) {
       Event event;
       event.kind = Event::Kind::kQuit;
       event.time_ms = NowMs();
@@ -304,7 +304,12 @@ std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
       if (wait < 0 || until_deadline < wait) wait = until_deadline;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {QuitWakeFd(), POLLIN, 0}};
-    poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));  // EINTR (SIGWINCH) loops too
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));
+    // EINTR (SIGWINCH) just loops. A terminal that went away would wake poll forever with
+    // nothing to read: quit as on SIGHUP instead of spinning.
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !ReadReadyInput()) {
+      input_lost_ = true;
+    }
   }
 }
 
@@ -316,9 +321,11 @@ void NcursesTerminal::RunOutside(const std::function<void()>& run) {
   keypad(stdscr, FALSE);
   endwin();
   stderr_capture_->Pause();
+  SetChildHasTerminal(true);
   struct Resume {
     NcursesTerminal* self;
     ~Resume() {
+      SetChildHasTerminal(false);
       self->stderr_capture_->Resume();
       refresh();
       flushinp();

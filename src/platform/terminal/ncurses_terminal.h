@@ -25,7 +25,8 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   // --- Terminal ---
-  // A quit signal (SIGTERM, SIGHUP, SIGINT) gives Event::Kind::kQuit, again on every call.
+  // A quit signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT) or a terminal that hung up gives
+  // Event::Kind::kQuit, again on every call, so nested loops all end.
   std::optional<Event> NextEvent(int timeout_ms) override;
   void Flush(const ScreenBuffer& screen) override;
   void Bell() override;
@@ -61,6 +62,7 @@ class NcursesTerminal : public Terminal {
   KeyDecoder keys_;
   MouseDecoder mouse_;
   std::deque<Event> pending_;
+  bool input_lost_ = false;  // the terminal hung up: every NextEvent says quit
   std::optional<StderrCapture> stderr_capture_;
 };
 

@@ -14,10 +14,11 @@
 namespace qb::term {
 namespace {
 
-constexpr std::array<int, 3> kQuitSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 4> kQuitSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 volatile sig_atomic_t quit_requested = 0;
+volatile sig_atomic_t child_has_terminal = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Copied out of the std::string so the handler reads plain memory.
@@ -39,7 +40,8 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int sig) {
+  if (child_has_terminal && (sig == SIGINT || sig == SIGQUIT)) return;
   const int saved_errno = errno;
   quit_requested = 1;
   if (wake_pipe[1] >= 0) {
@@ -113,6 +115,10 @@ void RemoveTerminalSignals() {
 
 bool QuitRequested() {
   return quit_requested != 0;
+}
+
+void SetChildHasTerminal(bool value) {
+  child_has_terminal = value ? 1 : 0;
 }
 
 int QuitWakeFd() {

@@ -1,7 +1,7 @@
-// Signals while the screen is up. SIGTERM, SIGHUP and SIGINT only set a flag (and wake the
-// event loop), so the program quits cleanly through its loop; fatal signals put the terminal
-// back with async-signal-safe writes, show the captured standard error, then take their usual
-// course (the previous handler, or the default action).
+// Signals while the screen is up. SIGTERM, SIGHUP, SIGINT and SIGQUIT only set a flag (and
+// wake the event loop), so the program quits cleanly through its loop; fatal signals put the
+// terminal back with async-signal-safe writes, show the captured standard error, then take their
+// usual course (the previous handler, or the default action).
 #pragma once
 
 #include <termios.h>
@@ -24,8 +24,13 @@ void InstallTerminalSignals(const TerminalRestore& restore);
 // Puts the previous handlers back.
 void RemoveTerminalSignals();
 
-// True once SIGTERM, SIGHUP or SIGINT came; stays true.
+// True once a quit signal came; stays true.
 bool QuitRequested();
+
+// While a child program has the terminal, Ctrl+C and Ctrl+\ there reach our process group
+// too: they are meant for the child, so SIGINT and SIGQUIT are ignored meanwhile. (Handled,
+// not SIG_IGN, so the child still starts with their default action.)
+void SetChildHasTerminal(bool child_has_terminal);
 // Becomes readable when a quit signal comes, so a poll() wakes up; -1 if unavailable.
 int QuitWakeFd();
 
