@@ -1,0 +1,110 @@
+#include "disk/delete_file_from_diskette.h"
+
+#include "base/text.h"
+#include "database/disk_block.h"
+#include "disk/disk_services.h"
+#include "disk/diskette_files.h"
+#include "disk/plain_name.h"
+#include "disk/update_disk.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+// The window as UpdateDisk sees it here: in Delete Files mode, whatever the menu says, so that
+// the re-catalogue asks nothing.
+class InDeleteFilesMode : public CatalogWindow {
+ public:
+  explicit InDeleteFilesMode(CatalogWindow& window) : window_(window) {}
+  bool DeleteFilesMode() const override { return true; }
+  void ClearSearchResults() override { window_.ClearSearchResults(); }
+  void DiskListChanged() override { window_.DiskListChanged(); }
+
+ private:
+  CatalogWindow& window_;
+};
+
+std::string LabelInDrive(Session& session) {
+  std::string label(kDiskNameWidth, ' ');
+  int length = 0;
+  ReadVolumeLabel(session.drives, session.settings.data_drive, label, length);
+  return std::string(TrimRight(label));
+}
+
+}  // namespace
+
+void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow& window, int slot,
+                            int record_number) {
+  if (record_number < 1 || !session.HasDatabase()) return;
+  Database& db = session.database;
+  if (slot < 1 || slot > db.slot_count || db.disk(slot).IsFree()) return;
+  // The block is read afresh: the record number and the rewrite below must be of this disk.
+  try {
+    LoadDisk(db, slot);
+  } catch (const IoError&) {
+    prompter.Bell();
+    prompter.SetMessage("Unable to read database " + session.database_path + ".");
+    return;
+  }
+  if (record_number > db.disk(slot).file_record_count) return;
+  const int index = record_number - 1;
+  const int directory = db.loaded.DirectoryIndexOf(index);
+  if (directory < 0) return;
+  const std::string name(TrimRight(db.loaded.files[index].file_name));
+  const std::string directory_path(db.loaded.directories[directory].Path());
+  const std::string path = directory_path + name;
+  const std::string& drive = session.settings.data_drive;
+
+  if (prompter.MessageBox(std::string(kParagraphBreak) + "Do you really want to delete file " +
+                              name + " from its diskette and the Quillbox data base?" +
+                              kParagraphBreak + "If you select Yes the file " + name +
+                              " will REALLY BE DELETED from its diskette." + kParagraphBreak,
+                          "Delete " + path + "?", Buttons::kYesNo, Icon::kNone) != Answer::kYes) {
+    return;
+  }
+
+  const std::string expected(TrimRight(db.disk(slot).disk_name));
+  while (LabelInDrive(session) != expected) {
+    if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
+                                " and select OK when ready." + kParagraphBreak +
+                                "(Or select Cancel to abort this operation.)",
+                            "Prepare to Delete File " + name, Buttons::kOkCancel,
+                            Icon::kNone) != Answer::kOk) {
+      return;
+    }
+    session.drives.DiskettePlaced(drive);
+  }
+
+  prompter.SetMessage("Deleting file " + name + " from diskette " + expected + ".");
+  // A name or path from the database that is not plain could name another file on the
+  // diskette than the one the user confirmed.
+  if (!IsPlainName(name) || !IsPlainDirectoryPath(directory_path) ||
+      DeleteDisketteFile(session.drives, drive + path) != 0) {
+    prompter.Bell();
+    prompter.SetMessage("File " + path + " not deleted.  Check for Write Protected diskette.");
+    prompter.SetBusy(false);
+    return;
+  }
+
+  // The block one record shorter, in place; the slot's count follows it so that the file
+  // stays readable whatever happens next.
+  db.loaded.files.erase(db.loaded.files.begin() + index);
+  --db.loaded.directories[directory].entry_count;
+  --db.disk(slot).file_record_count;
+  prompter.SetBusy(true);
+  try {
+    WriteDiskBlock(db, slot);
+    WriteDiskRecord(db, slot);
+  } catch (const IoError&) {
+    // The update below writes a new block and slot, which is what the database needs now.
+  }
+
+  const std::string label = PadRight(expected, kDiskNameWidth);
+  prompter.SetMessage("Updating diskette " + label + ".");
+  InDeleteFilesMode delete_mode(window);
+  Answer answer = Answer::kOk;
+  UpdateDisk(session, prompter, delete_mode, label, answer);
+  prompter.SetBusy(false);
+}
+
+}  // namespace qb

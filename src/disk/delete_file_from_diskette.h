@@ -1,0 +1,19 @@
+// Deleting a file from its diskette (Delete Files mode, or the Del key in the File List): the
+// user confirms, the right diskette is asked for until its label is read, the file is deleted
+// as DOS deletes it, and the diskette is catalogued again so that the database matches it.
+#pragma once
+
+#include "app/prompter.h"
+#include "app/session.h"
+#include "disk/catalog_window.h"
+
+namespace qb {
+
+// Deletes the file of record `record_number` (1-based, the row map's number) of the disk in
+// `slot` from the diskette in the data drive, then rewrites that disk's block in place without
+// the record and updates the disk (no question asked). `record_number` 0 (no selected row)
+// does nothing. Each OK at "Prepare to Delete File" loads the next diskette of a changer.
+void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow& window, int slot,
+                            int record_number);
+
+}  // namespace qb

@@ -1,0 +1,171 @@
+#include "disk/delete_file_from_diskette.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "base/text.h"
+#include "catalog_fixture.h"
+#include "database/disk_block.h"
+#include "disk/update_disk.h"
+#include "diskette_images.h"
+#include "support/run_command.h"
+
+namespace qb {
+namespace {
+
+using testing::CatalogFixture;
+using testing::DisketteImage;
+using testing::ReadStoredDatabase;
+
+std::string Mdir(const std::string& image) {
+  return testing::RunOk({"mdir", "-/", "-a", "-i", image, "::"});
+}
+
+class DeleteFileTest : public ::testing::Test {
+ protected:
+  DeleteFileTest() {
+    std::filesystem::create_directory(f.dir.File("box"));
+    image_ = f.dir.File("box/2work1.img");
+    DisketteImage work(image_, "WORK1");
+    work.File("A.TXT", "a")
+        .File("B.TXT", std::string(5000, 'b'))
+        .File("C.TXT", "c")
+        .File("PACK.ZIP", testing::ZipArchive({{"INNER.TXT", "i"}}))
+        .Directory("SUB")
+        .File("SUB/D.TXT", "d");
+    DisketteImage(f.dir.File("box/1other.img"), "OTHER").File("B.TXT", "other b");
+    f.session.settings.archive_switch = -1;
+    f.MapDriveA(image_);
+    Answer answer = Answer::kOk;
+    UpdateDisk(f.session, f.prompter, f.window, "WORK1      ", answer);
+    // Records: \ A.TXT B.TXT C.TXT PACK.ZIP INNER.TXT, \SUB\ D.TXT; every one with a comment.
+    Database& db = f.session.database;
+    LoadDisk(db, 1);
+    for (FileRecord& r : db.loaded.files) {
+      r.comment_position =
+          AppendToDatabase(db, EncodeCommentRecord("about " + std::string(TrimRight(r.file_name))));
+    }
+    WriteDiskBlock(db, 1);
+    f.prompter = testing::ScriptedPrompter();
+  }
+
+  std::vector<std::string> NamesWithComments() {
+    std::vector<std::string> names;
+    const testing::StoredDisk disk = ReadStoredDatabase(f.DatabasePath()).disks.at(0);
+    for (size_t j = 0; j < disk.block.files.size(); ++j) {
+      names.push_back(
+          disk.FullName(j) + " " +
+          testing::StoredComment(f.DatabasePath(), disk.block.files[j].comment_position));
+    }
+    return names;
+  }
+
+  CatalogFixture f;
+  std::string image_;
+};
+
+TEST_F(DeleteFileTest, TheRightDisketteInTheDriveOnlyAsksForConfirmation) {
+  f.prompter.Answering(Answer::kYes);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 2);
+
+  ASSERT_EQ(f.prompter.MessageBoxes().size(), 1u);
+  const testing::Prompt box = f.prompter.MessageBoxes()[0];
+  EXPECT_EQ(box.text,
+            "\r\n\r\nDo you really want to delete file B.TXT from its diskette and the Quillbox "
+            "data base?\r\n\r\nIf you select Yes the file B.TXT will REALLY BE DELETED from its "
+            "diskette.\r\n\r\n");
+  EXPECT_EQ(box.title, "Delete \\B.TXT?");
+  EXPECT_EQ(box.buttons, Buttons::kYesNo);
+  EXPECT_EQ(
+      f.prompter.messages(),
+      (std::vector<std::string>{
+          "Deleting file B.TXT from diskette WORK1.", "Updating diskette WORK1      .",
+          "Updating diskette WORK1 in data base...",
+          "Extracting filenames from archive file PACK.ZIP.",
+          "Searching for old comments.  Please wait.", "Disk WORK1 updated in database O.K."}));
+  EXPECT_FALSE(f.prompter.busy());
+
+  EXPECT_EQ(testing::Run({"fsck.fat", "-n", image_}).status, 0);
+  EXPECT_EQ(Mdir(image_).find("B        TXT"), std::string::npos);
+  EXPECT_NE(Mdir(image_).find("C        TXT"), std::string::npos);
+  EXPECT_EQ(NamesWithComments(),
+            (std::vector<std::string>{"\\A.TXT about A.TXT", "\\C.TXT about C.TXT",
+                                      "\\PACK.ZIP about PACK.ZIP", "\\INNER.TXT about INNER.TXT",
+                                      "\\SUB\\D.TXT about D.TXT"}));
+  // The old block was rewritten one record shorter before the update made it dead.
+  const testing::StoredDatabase db = ReadStoredDatabase(f.DatabasePath());
+  EXPECT_EQ(db.header.dead_file_records, 5);
+  EXPECT_EQ(db.header.dead_bytes, (4 + 1) + (4 + 5));
+}
+
+TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
+  f.MapDriveA(f.dir.File("box"));  // a changer, empty until a diskette is placed
+  f.prompter.Answering(Answer::kYes).Answering(Answer::kOk).Answering(Answer::kOk);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 6);
+  EXPECT_TRUE(f.prompter.AllAnswersUsed());
+  const auto boxes = f.prompter.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].title, "Delete \\SUB\\D.TXT?");
+  for (int i : {1, 2}) {  // empty drive, then 1other.img
+    EXPECT_EQ(boxes[i].text,
+              "Please put diskette WORK1 into drive A: and select OK when ready.\r\n\r\n(Or "
+              "select Cancel to abort this operation.)");
+    EXPECT_EQ(boxes[i].title, "Prepare to Delete File D.TXT");
+    EXPECT_EQ(boxes[i].buttons, Buttons::kOkCancel);
+  }
+  EXPECT_EQ(Mdir(image_).find("D        TXT"), std::string::npos);
+  EXPECT_NE(Mdir(f.dir.File("box/1other.img")).find("B        TXT"), std::string::npos);
+  EXPECT_EQ(testing::Run({"fsck.fat", "-n", image_}).status, 0);
+  EXPECT_EQ(NamesWithComments().size(), 5u);
+}
+
+TEST_F(DeleteFileTest, DecliningChangesNothing) {
+  const std::string database = f.DatabaseBytes();
+  const std::string diskette = testing::ReadFileBytes(image_);
+  f.MapDriveA(f.dir.File("box"));
+  f.prompter.Answering(Answer::kNo);  // confirmation
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 1);
+  f.prompter.Answering(Answer::kYes).Answering(Answer::kCancel);  // wrong diskette
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 1);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 0);  // no row
+  EXPECT_TRUE(f.prompter.AllAnswersUsed());
+  EXPECT_EQ(f.DatabaseBytes(), database);
+  EXPECT_EQ(testing::ReadFileBytes(image_), diskette);
+}
+
+TEST_F(DeleteFileTest, AFileThatCannotBeDeletedLeavesDisketteAndDatabase) {
+  struct Case {
+    const char* what;
+    int record;
+    std::string path;
+  };
+  // A member of an archive has no file of its own; a record whose name is not a plain name
+  // must not reach another file (A.TXT here).
+  Database& db = f.session.database;
+  LoadDisk(db, 1);
+  db.loaded.files[2].file_name = PadRight("..\\A.TXT", 12);
+  WriteDiskBlock(db, 1);
+  const Case cases[] = {{"member", 5, "\\INNER.TXT"}, {"not plain", 3, "\\..\\A.TXT"}};
+  const std::string diskette = testing::ReadFileBytes(image_);
+  const std::string database = f.DatabaseBytes();
+  for (const Case& c : cases) {
+    f.prompter.Answering(Answer::kYes);
+    DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, c.record);
+    EXPECT_EQ(f.prompter.Message(),
+              "File " + c.path + " not deleted.  Check for Write Protected diskette.")
+        << c.what;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(image_), diskette);
+  ASSERT_EQ(chmod(image_.c_str(), 0444), 0);
+  f.prompter.Answering(Answer::kYes);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 1);
+  EXPECT_EQ(f.prompter.Message(), "File \\A.TXT not deleted.  Check for Write Protected diskette.");
+  EXPECT_EQ(f.prompter.bells(), 3);
+  EXPECT_EQ(testing::ReadFileBytes(image_), diskette);
+  EXPECT_EQ(f.DatabaseBytes(), database);
+}
+
+}  // namespace
+}  // namespace qb
