@@ -1,0 +1,157 @@
+#include "disk/restore_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "diskette_images.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::DisketteImage;
+using testing::ReadFileBytes;
+
+std::string Bytes(size_t n) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+class RestoreFileTest : public ::testing::Test {
+ protected:
+  RestoreFileTest() {
+    DisketteImage image(dir.File("t.img"), "GAMES1");
+    image.Directory("GAMES")
+        .File("GAMES/PLAY.EXE", Bytes(5000))
+        .File("GAMES/EVEN.DAT", Bytes(4096))
+        .File("EMPTY.TXT", "")
+        .File("PACK.ZIP", testing::ZipArchive({{"INNER.TXT", "i"}}));
+    session.drives.UseMap({});
+    session.drives.Map('A', {image.path()});
+    std::filesystem::create_directory(target());
+  }
+
+  std::string target() const { return dir.File("target"); }
+
+  std::vector<std::string> Restore(const std::string& name, const std::string& directory,
+                                   Answer answer = Answer::kOk) {
+    prompter.Answering(answer);
+    std::vector<std::string> statuses;
+    RestoreFile(session, prompter, {name, "GAMES1", directory, target()},
+                [&](const std::string& text) { statuses.push_back(text); });
+    return statuses;
+  }
+
+  std::vector<std::string> TargetNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(target())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDir dir;
+  Session session;
+  testing::ScriptedPrompter prompter;
+};
+
+TEST_F(RestoreFileTest, CopiesInBlocksWithProgressReplacingAnOlderFile) {
+  testing::WriteFileBytes(target() + "/PLAY.EXE", std::string(9000, 'x'));
+  EXPECT_EQ(Restore("PLAY.EXE", "\\GAMES\\"),
+            (std::vector<std::string>{"Restoring the file.", " 40% complete.", " 81% complete.",
+                                      " 100% complete.", "Restore operation completed O.K."}));
+  EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), Bytes(5000));
+  ASSERT_EQ(prompter.MessageBoxes().size(), 1u);
+  EXPECT_EQ(prompter.MessageBoxes()[0].text,
+            "Proceed with restoring file:   PLAY.EXE\r\n\r\n          on diskette:   "
+            "GAMES1\r\n\r\n          to directory:   " +
+                target());
+  EXPECT_EQ(prompter.MessageBoxes()[0].title, "Restore File?");
+  EXPECT_EQ(prompter.Message(), "File PLAY.EXE restored to path " + target() + " O.K.");
+  EXPECT_FALSE(prompter.busy());
+
+  EXPECT_EQ(Restore("EVEN.DAT", "\\GAMES\\"),
+            (std::vector<std::string>{"Restoring the file.", " 50% complete.", " 100% complete.",
+                                      "Restore operation completed O.K."}));
+  EXPECT_EQ(ReadFileBytes(target() + "/EVEN.DAT"), Bytes(4096));
+  EXPECT_EQ(Restore("EMPTY.TXT", "\\"),
+            (std::vector<std::string>{"Restoring the file.", "Restore operation completed O.K."}));
+  EXPECT_EQ(ReadFileBytes(target() + "/EMPTY.TXT"), "");
+  EXPECT_EQ(TargetNames(), (std::vector<std::string>{"EMPTY.TXT", "EVEN.DAT", "PLAY.EXE"}));
+}
+
+TEST_F(RestoreFileTest, WhatCannotBeOpenedOrIsNoPlainNameWritesNothing) {
+  struct Case {
+    std::string name;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {"INNER.TXT", "\\"},           // an archive member: no file of its own
+      {"PLAY.EXE", "\\"},            // another directory: the wrong diskette
+      {"../PLAY.EXE", "\\GAMES\\"},  // names that would leave the target directory
+      {"..", "\\"},
+      {".", "\\"},
+      {"GAMES/PLAY.EXE", "\\"},
+      {std::string("PLAY.EXE\0X", 10), "\\GAMES\\"},
+      {"PLAY.EXE", "\\GAMES\\..\\GAMES\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Restore(c.name, c.directory),
+              (std::vector<std::string>{"Restoring the file.",
+                                        "Can't open source or target file.  Wrong disk?"}))
+        << c.name;
+  }
+  EXPECT_EQ(prompter.bells(), 8);
+  EXPECT_TRUE(TargetNames().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("PLAY.EXE")));
+  std::filesystem::remove(target());
+  EXPECT_EQ(Restore("PLAY.EXE", "\\GAMES\\").back(),
+            "Can't open source or target file.  Wrong disk?");
+}
+
+TEST_F(RestoreFileTest, CancelAndNoFileDoNothing) {
+  EXPECT_TRUE(Restore("PLAY.EXE", "\\GAMES\\", Answer::kCancel).empty());
+  std::vector<std::string> statuses;
+  RestoreFile(session, prompter, {"", "GAMES1", "\\", target()},
+              [&](const std::string& text) { statuses.push_back(text); });
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(prompter.MessageBoxes().size(), 1u);
+  EXPECT_TRUE(TargetNames().empty());
+}
+
+TEST_F(RestoreFileTest, AFailedCopyKeepsTheOldFile) {
+  testing::WriteFileBytes(target() + "/PLAY.EXE", "the old one");
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const sighandler_t old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 3000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::vector<std::string> statuses = Restore("PLAY.EXE", "\\GAMES\\");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Restoring the file.", " 40% complete."}));
+  EXPECT_EQ(prompter.Message(), "Unable to restore PLAY.EXE to path " + target() +
+                                    ".  Probable disk full or disk error.");
+  EXPECT_EQ(prompter.bells(), 1);
+  EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), "the old one");
+  EXPECT_EQ(TargetNames(), (std::vector<std::string>{"PLAY.EXE"}));
+}
+
+TEST(RestoreStatusText, FollowsTheSelectionAndThePath) {
+  EXPECT_EQ(RestoreStatusText("", "/home"), "No file to restore.");
+  EXPECT_EQ(RestoreStatusText("PLAY.EXE", ""), "Select path to restore to.");
+  EXPECT_EQ(RestoreStatusText("PLAY.EXE", "/home"), "Ready to restore file.");
+  EXPECT_EQ(RestoreTargetFile("/", "PLAY.EXE"), "/PLAY.EXE");
+  EXPECT_EQ(RestoreTargetFile("/home/u", "PLAY.EXE"), "/home/u/PLAY.EXE");
+}
+
+}  // namespace
+}  // namespace qb
