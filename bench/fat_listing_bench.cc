@@ -1,0 +1,142 @@
+// Listing every directory of 500 1.44M diskette images: our disk services (FindFirst/FindNext
+// over the FAT layer, one mount per search) against `mdir -/ -a -i IMAGE ::` run once per image,
+// as a user would from a shell. Prints both times and the ratio. The images are generated once
+// into a temporary folder (20 different diskettes, 25 copies of each) and removed afterwards.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "disk/disk_services.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTemplates = 20;
+constexpr int kCopies = 25;
+
+// Runs a program with its output thrown away; its exit status.
+int Spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Must(const std::vector<std::string>& argv) {
+  if (Spawn(argv) != 0) {
+    std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
+    std::exit(1);
+  }
+}
+
+// A diskette of a few dozen files in the root and nested folders.
+void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
+  std::mt19937 random(seed);
+  const fs::path tree = work / ("tree" + std::to_string(seed));
+  fs::create_directories(tree / "GAMES" / "SAVE");
+  fs::create_directories(tree / "DOCS");
+  fs::create_directories(tree / "UTILS");
+  auto file = [&](const fs::path& path) {
+    std::ofstream(path, std::ios::binary) << std::string(random() % 20000, 'x');
+  };
+  for (int i = 0; i < 25; ++i) file(tree / ("FILE" + std::to_string(i) + ".TXT"));
+  for (const char* dir : {"GAMES", "GAMES/SAVE", "DOCS", "UTILS"}) {
+    for (int i = 0; i < 8; ++i) file(tree / dir / ("F" + std::to_string(i) + ".DAT"));
+  }
+  Must({"mkfs.fat", "-C", "-n", "BENCH" + std::to_string(seed), image.string(), "1440"});
+  std::vector<std::string> copy = {"mcopy", "-s", "-m", "-i", image.string()};
+  for (const auto& item : fs::directory_iterator(tree)) copy.push_back(item.path().string());
+  copy.push_back("::/");
+  Must(copy);
+}
+
+// Every directory of the drive's diskette, depth first; the number of entries seen.
+int ListTree(qb::DriveRegistry& drives, const std::string& path) {
+  int entries = 0;
+  qb::SearchBuffer buffer;
+  for (int e = qb::FindFirst(drives, buffer, path + "*.*", 0x16); e == 0;
+       e = qb::FindNext(buffer)) {
+    ++entries;
+    const std::string name = qb::FoundName(buffer);
+    if ((qb::FoundAttribute(buffer) & 0x10) && name != "." && name != "..") {
+      entries += ListTree(drives, path + name + "\\");
+    }
+  }
+  return entries;
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  std::string pattern = (fs::temp_directory_path() / "qb-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const fs::path work = pattern;
+  const fs::path images = work / "images";
+  fs::create_directory(images);
+
+  std::printf("generating %d images of 1.44M in %s\n", kTemplates * kCopies, work.c_str());
+  std::vector<std::string> paths;
+  for (int t = 0; t < kTemplates; ++t) {
+    const fs::path original = work / ("template" + std::to_string(t) + ".img");
+    MakeTemplate(work, original, t);
+    for (int c = 0; c < kCopies; ++c) {
+      const fs::path copy = images / ("disk" + std::to_string(t * kCopies + c) + ".img");
+      fs::copy_file(original, copy);
+      paths.push_back(copy.string());
+    }
+  }
+
+  qb::DriveRegistry drives;
+  drives.UseMap({});
+  int ours_entries = 0;
+  const double ours = Seconds([&] {
+    for (const std::string& path : paths) {
+      drives.Map('A', {path});
+      ours_entries += ListTree(drives, "A:\\");
+    }
+  });
+  int mdir_failures = 0;
+  const double mdir = Seconds([&] {
+    for (const std::string& path : paths) {
+      mdir_failures += Spawn({"mdir", "-/", "-a", "-i", path, "::"}) != 0;
+    }
+  });
+
+  std::printf("entries listed by us:      %d\n", ours_entries);
+  std::printf("quillbox disk services:    %.3f s\n", ours);
+  std::printf("mdir -/ -a, one per image: %.3f s%s\n", mdir, mdir_failures ? " (failures!)" : "");
+  std::printf("ratio mdir / ours:         %.1f x\n", mdir / ours);
+  fs::remove_all(work);
+  return ours < mdir && mdir_failures == 0 ? 0 : 1;
+}
