@@ -1,12 +1,15 @@
 #include "support/tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/run_command.h"
@@ -248,9 +251,24 @@ int TmuxSession::ProgramPid() const {
   return std::atoi(Tmux({"display", "-p", "-t", Target(), "#{pane_pid}"}).c_str());
 }
 
+namespace {
+
+// The wait status of a zombie, from the last field of /proc/PID/stat; -1 if it is no zombie.
+int ZombieWaitStatus(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'Z') {
+    return -1;
+  }
+  const size_t last = stat.find_last_of(' ', stat.find_last_not_of(" \n"));
+  return std::atoi(stat.c_str() + last + 1);
+}
+
+}  // namespace
+
 int TmuxSession::WaitForExit(int timeout_ms) {
   const int64_t deadline = NowMs() + timeout_ms;
-  int64_t dead_since = -1;
   for (;;) {
     const std::string out = Tmux(
         {"display", "-p", "-t", Target(), "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"});
@@ -261,11 +279,12 @@ int TmuxSession::WaitForExit(int timeout_ms) {
     if (std::sscanf(out.c_str(), "%d::%d", &dead, &signal) == 2 && dead == 1) {
       return 128 + signal;
     }
-    // tmux 3.3 marks the pane dead when its terminal closes, but does not always reap a
-    // program killed by a signal, so the status may never come.
+    // tmux 3.3 marks the pane dead when its terminal closes, but now and then misses the
+    // child's exit and never reaps it: read the zombie's status from /proc then.
     if (dead == 1) {
-      if (dead_since < 0) dead_since = NowMs();
-      if (NowMs() - dead_since >= 1000) return kExitUnknown;
+      const int wait_status = ZombieWaitStatus(ProgramPid());
+      if (wait_status >= 0 && WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+      if (wait_status >= 0 && WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
     }
     if (NowMs() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));

@@ -80,10 +80,8 @@ class TmuxSession {
   };
   Cursor CursorPosition() const;
   int ProgramPid() const;
-  // Waits for the program to end: its exit status, 128 + the signal that killed it,
-  // kExitUnknown when it ended but tmux gave no status (it sometimes does not reap a program
-  // killed by a signal), or -1 when it did not end in time (the test fails then).
-  static constexpr int kExitUnknown = -2;
+  // Waits for the program to end: its exit status, 128 + the signal that killed it, or -1
+  // when it did not end in time (the test fails then).
   int WaitForExit(int timeout_ms = 10000);
 
   // tmux with this session's socket, for anything else: Tmux({"display", "-p", "..."}).

@@ -58,6 +58,7 @@ void Paint(ScreenBuffer& s, const std::deque<std::string>& log, const std::strin
   for (const std::string& line : log) s.PutText(row++, 0, line, 7, 0);
   s.PutText(24, 0, "Typed: " + typed, 10, 0);
   s.SetCaret(24, 7 + static_cast<int>(typed.size()), true);
+  s.Put(24, 79, 0xD9, 14, 4);  // the bottom right cell, which terminals make awkward
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ TEST_F(TerminalProbeTest, DrawsEveryCp437ByteAsItsGlyph) {
     const std::string expected = std::string(1, "0123456789ABCDEF"[hi]) + " " + Cp437ToUtf8(bytes);
     EXPECT_EQ(lines[2 + hi].substr(0, expected.size()), expected) << "row of 0x" << hi << "0";
   }
+  ASSERT_GE(lines.size(), 25u);
+  const std::string corner = "┘";
+  EXPECT_TRUE(lines[24].size() >= corner.size() &&
+              lines[24].compare(lines[24].size() - corner.size(), corner.size(), corner) == 0)
+      << lines[24];
+  EXPECT_EQ(tmux_.ColorsAt(24, 79).bg, 1);  // DOS 4 red
 }
 
 TEST_F(TerminalProbeTest, ShowsDosColoursAsTerminalColours) {
@@ -189,8 +195,7 @@ TEST_F(TerminalProbeTest, QuitRestoresTheTerminalAndShowsStandardError) {
 
 TEST_F(TerminalProbeTest, FatalSignalStillRestoresTheTerminal) {
   tmux_.SendKey("F9");
-  const int status = tmux_.WaitForExit();
-  EXPECT_TRUE(status == 128 + SIGABRT || status == TmuxSession::kExitUnknown) << status;
+  EXPECT_EQ(tmux_.WaitForExit(), 128 + SIGABRT);
   const std::string screen = tmux_.CaptureWithHistory();
   EXPECT_NE(screen.find("probe: written to standard error"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Terminal probe"), std::string::npos) << "still on the probe's screen";

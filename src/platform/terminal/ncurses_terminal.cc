@@ -42,10 +42,11 @@ std::string TerminfoString(const char* cap) {
   return s;
 }
 
-// Drawing needs a UTF-8 locale; a terminal program on Linux can count on the terminal being
-// UTF-8 even when the locale says otherwise.
+// Drawing needs a UTF-8 character type; a terminal program on Linux can count on the
+// terminal being UTF-8 even when the locale says otherwise. Only LC_CTYPE: the rest of the
+// program formats numbers the same whatever the user's locale.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
