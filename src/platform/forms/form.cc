@@ -291,9 +291,12 @@ bool Form::HandleKey(const term::KeyEvent& key) {
   if (tab) ch = 0;  // Tab moves the focus; its character 9 is not typed into controls
   Control* c = focused_;
   if (c != nullptr && c->CanFocus()) {
-    KeyDownArgs down{key.key_code, key.shift};
-    if (c->on_key_down) c->on_key_down(down);
-    if (down.key_code == 0 || focused_ != c || !shown_) return true;
+    // A character without a key code of its own (".", "é") has no key-down.
+    if (key.key_code != 0 && c->on_key_down) {
+      KeyDownArgs down{key.key_code, key.shift};
+      c->on_key_down(down);
+      if (down.key_code == 0 || focused_ != c || !shown_) return true;
+    }
     if (ch != 0) {
       KeyPressArgs press{ch};
       if (c->on_key_press) c->on_key_press(press);
