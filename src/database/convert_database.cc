@@ -70,7 +70,7 @@ void Convert(const std::string& path, const std::string& temporary) {
   std::vector<ConvertedDisk> in_use;
   for (int k = 0; k < slots; ++k) {
     const OldDiskEntry entry = DecodeOldDiskEntry(&start[kHeaderSize + kOldDiskEntrySize * k]);
-    if (entry.disk_name == kNeverUsedMarker || entry.disk_name == kDeletedMarker) continue;
+    if (IsFreeSlotName(entry.disk_name.data())) continue;
     DiskRecord& disk = table[in_use.size()];
     disk.disk_name = entry.disk_name;
     disk.free_space = entry.free_space;

@@ -38,6 +38,9 @@ struct Database {
   LoadedDisk loaded;
   int32_t loaded_block_size = 0;
 
+  // Scratch bytes of the last block read, kept so that reopening and loading reuse the memory.
+  std::vector<uint8_t> read_buffer;
+
   DiskRecord& disk(int slot) { return disks[slot - 1]; }
   const DiskRecord& disk(int slot) const { return disks[slot - 1]; }
 };

@@ -6,8 +6,7 @@ namespace qb {
 namespace {
 
 bool IsFreeName(const uint8_t* name) {
-  const std::string_view text(reinterpret_cast<const char*>(name), kDiskNameWidth);
-  return text == kNeverUsedMarker || text == kDeletedMarker;
+  return IsFreeSlotName(reinterpret_cast<const char*>(name));
 }
 
 // The slot count when the header and `entry_size`-byte slots lie inside the file; 0 otherwise.
@@ -27,21 +26,26 @@ bool InDataArea(int64_t position, int64_t size, int64_t data_start, int64_t leng
 
 }  // namespace
 
+bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length) {
+  if (IsFreeName(record)) return true;
+  const int32_t files = GetInt32(record + 23);
+  const int16_t directories = GetInt16(record + 27);
+  const int32_t position = GetInt32(record + 29);
+  if (files < 0 || directories < 0) return false;
+  if (files == 0) return true;
+  const int64_t least_size =
+      int64_t{kFileRecordSize} * files + int64_t{kDirectoryHeaderSize} * directories;
+  return directories > 0 && InDataArea(position, least_size, data_start, length);
+}
+
 bool FitsCurrentLayout(std::span<const uint8_t> start, int64_t length) {
   const int slots = SlotCountFitting(start, length, kDiskRecordSize);
   if (slots == 0) return false;
   const int64_t data_start = DataAreaPosition(slots);
   for (int k = 1; k <= slots; ++k) {
-    const uint8_t* record = start.data() + SlotPosition(k) - 1;
-    if (IsFreeName(record)) continue;
-    const int32_t files = GetInt32(record + 23);
-    const int16_t directories = GetInt16(record + 27);
-    const int32_t position = GetInt32(record + 29);
-    if (files < 0 || directories < 0) return false;
-    if (files == 0) continue;
-    const int64_t least_size =
-        int64_t{kFileRecordSize} * files + int64_t{kDirectoryHeaderSize} * directories;
-    if (directories == 0 || !InDataArea(position, least_size, data_start, length)) return false;
+    if (!SlotFitsCurrentLayout(start.data() + SlotPosition(k) - 1, data_start, length)) {
+      return false;
+    }
   }
   return true;
 }

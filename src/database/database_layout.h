@@ -29,6 +29,10 @@ FileLayout ClassifyDatabase(std::span<const uint8_t> start, int64_t length);
 bool FitsCurrentLayout(std::span<const uint8_t> start, int64_t length);
 bool FitsEarlierLayout(std::span<const uint8_t> start, int64_t length);
 
+// One 33-byte slot against the current layout, in a file whose data area starts at
+// `data_start` and which is `length` bytes long (a free slot always fits).
+bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length);
+
 // An old disk entry and an old file entry, decoded.
 struct OldDiskEntry {
   std::string disk_name;  // 11 bytes

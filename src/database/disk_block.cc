@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <span>
 
 #include "base/little_endian.h"
 #include "platform/host/io_error.h"
@@ -23,7 +24,7 @@ const DiskRecord& SlotRecord(const Database& database, int slot) {
 
 // Parses a block of `records` file records under `directories` headers from `bytes` into
 // `loaded`, reusing its storage; returns the sum of the path lengths.
-int64_t ParseBlock(const Database& database, const std::vector<uint8_t>& bytes, int directories,
+int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int directories,
                    int records, LoadedDisk& loaded) {
   loaded.directories.resize(directories);
   loaded.files.resize(records);
@@ -85,14 +86,16 @@ int32_t LoadDisk(Database& database, int slot) {
     // up to the end of the file when that comes first.
     const int64_t most = int64_t{kFileRecordSize} * records +
                          int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
-    const std::vector<uint8_t> bytes = database.file.ReadAt(
-        disk.data_position, static_cast<size_t>(std::min(most, length - disk.data_position + 1)));
+    std::vector<uint8_t>& bytes = database.read_buffer;
+    bytes.resize(static_cast<size_t>(std::min(most, length - disk.data_position + 1)));
+    database.file.ReadAt(disk.data_position, bytes.data(), bytes.size());
     const int64_t path_sum = ParseBlock(database, bytes, directories, records, database.loaded);
     database.loaded_block_size =
         static_cast<int32_t>(int64_t{kFileRecordSize} * records +
                              int64_t{kDirectoryHeaderSize} * directories + path_sum);
   } catch (const IoError&) {
-    database.loaded = LoadedDisk();
+    database.loaded.directories.clear();
+    database.loaded.files.clear();
     database.loaded_block_size = 0;
     throw;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "base/numbers.h"
@@ -14,11 +15,16 @@ namespace {
 
 constexpr char kErrorTitle[] = "Quillbox Database Error";
 
-// Fills the disk table, the orders and the counts from the header and slot bytes; false when
-// the total file records does not fit its int32 (only a damaged file gets there).
-bool TakeSlots(const std::vector<uint8_t>& start, Database& database) {
+// Fills the disk table, the orders and the counts from the header and slot bytes, checking
+// each slot against the current layout as it goes (one pass over the slots); false when the
+// file does not fit it, or when the total file records does not fit its int32 (only a damaged
+// file gets there).
+bool TakeSlots(std::span<const uint8_t> start, int64_t length, Database& database) {
+  if (start.size() < static_cast<size_t>(kHeaderSize)) return false;
   const DatabaseHeader header = DecodeHeader(start.data());
   const int slots = header.slot_count;
+  if (slots < 1 || DataAreaPosition(slots) - 1 > static_cast<int64_t>(start.size())) return false;
+  const int64_t data_start = DataAreaPosition(slots);
   database.slot_count = header.slot_count;
   database.dead_file_records = header.dead_file_records;
   database.dead_bytes = header.dead_bytes;
@@ -27,9 +33,11 @@ bool TakeSlots(const std::vector<uint8_t>& start, Database& database) {
   database.in_use_order.reserve(slots);
   int64_t total = 0;
   for (int k = 1; k <= slots; ++k) {
+    const uint8_t* bytes = start.data() + SlotPosition(k) - 1;
+    if (!SlotFitsCurrentLayout(bytes, data_start, length)) return false;
     DiskRecord& disk = database.disk(k);
-    DecodeDiskRecord(start.data() + SlotPosition(k) - 1, disk);
-    if (disk.IsFree()) continue;
+    DecodeDiskRecord(bytes, disk);
+    if (IsFreeSlotName(reinterpret_cast<const char*>(bytes))) continue;
     database.in_use_order.push_back(static_cast<int16_t>(k));
     total += disk.file_record_count;
   }
@@ -39,6 +47,14 @@ bool TakeSlots(const std::vector<uint8_t>& start, Database& database) {
   database.display_order = database.in_use_order;
   database.display_count = database.disks_in_use_count;
   return true;
+}
+
+void CloseQuietly(BinaryFile& file) {
+  try {
+    file.Close();
+  } catch (const IoError&) {
+    // Every write was checked when it was made; a late error changes nothing for the next open.
+  }
 }
 
 }  // namespace
@@ -61,12 +77,22 @@ int16_t SizeInK(int64_t length) {
 }
 
 void ClearDatabase(Database& database) {
-  try {
-    database.file.Close();
-  } catch (const IoError&) {
-    // Nothing is written at close; a late error changes nothing for the next open.
-  }
-  database = Database();
+  CloseQuietly(database.file);
+  // Empty, but the lists keep their memory for the next open.
+  database.slot_count = 0;
+  database.dead_file_records = 0;
+  database.dead_bytes = 0;
+  database.disks.clear();
+  database.disks_in_use_count = 0;
+  database.in_use_order.clear();
+  database.display_order.clear();
+  database.display_count = 0;
+  database.total_file_records = 0;
+  database.wasted_space_percentage = 0;
+  database.size_in_k = 0;
+  database.loaded.directories.clear();
+  database.loaded.files.clear();
+  database.loaded_block_size = 0;
 }
 
 void SetNoDatabase(Session& session) {
@@ -76,24 +102,21 @@ void SetNoDatabase(Session& session) {
 }
 
 ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Database& database) {
-  ClearDatabase(database);
+  // The lists are overwritten in place on success (reopening after every change is common);
+  // the loaded disk stays the disk loaded last.
+  CloseQuietly(database.file);
   try {
     BinaryFile file = BinaryFile::Open(path, mode);
     const int64_t length = file.Length();
     // The header and every slot in one read: the longest possible slot area, or the file.
-    const std::vector<uint8_t> start =
-        file.ReadAt(1, static_cast<size_t>(std::min(length, kMaxSlotAreaSize)));
-    switch (ClassifyDatabase(start, length)) {
-      case FileLayout::kCurrent:
-        break;
-      case FileLayout::kEarlier:
-        return ReadOutcome::kEarlierFormat;
-      case FileLayout::kNeither:
-        return ReadOutcome::kUnreadable;
-    }
-    if (!TakeSlots(start, database)) {
+    std::vector<uint8_t>& buffer = database.read_buffer;
+    buffer.resize(static_cast<size_t>(std::min(length, kMaxSlotAreaSize)));
+    file.ReadAt(1, buffer.data(), buffer.size());
+    const std::span<const uint8_t> start(buffer);
+    if (!TakeSlots(start, length, database)) {
+      const bool earlier = !FitsCurrentLayout(start, length) && FitsEarlierLayout(start, length);
       ClearDatabase(database);
-      return ReadOutcome::kUnreadable;
+      return earlier ? ReadOutcome::kEarlierFormat : ReadOutcome::kUnreadable;
     }
     database.wasted_space_percentage =
         WastedSpacePercentage(length, database.slot_count, database.disks_in_use_count,

@@ -1,6 +1,7 @@
 #include "database/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/little_endian.h"
 
@@ -12,10 +13,6 @@ void PutText(std::string_view text, int width, uint8_t* bytes) {
   const size_t n = std::min(text.size(), static_cast<size_t>(width));
   std::copy_n(text.data(), n, bytes);
   std::fill(bytes + n, bytes + width, static_cast<uint8_t>(' '));
-}
-
-void GetText(const uint8_t* bytes, int width, std::string& text) {
-  text.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(width));
 }
 
 }  // namespace
@@ -35,15 +32,6 @@ void EncodeHeader(const DatabaseHeader& header, uint8_t* bytes) {
   PutInt32(bytes + 6, header.dead_bytes);
 }
 
-void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record) {
-  GetText(bytes, kDiskNameWidth, record.disk_name);
-  GetText(bytes + 11, kReservedWidth, record.reserved);
-  record.free_space = GetInt16(bytes + 21);
-  record.file_record_count = GetInt32(bytes + 23);
-  record.directory_count = GetInt16(bytes + 27);
-  record.data_position = GetInt32(bytes + 29);
-}
-
 DiskRecord DecodeDiskRecord(const uint8_t* bytes) {
   DiskRecord record;
   DecodeDiskRecord(bytes, record);
@@ -57,13 +45,6 @@ void EncodeDiskRecord(const DiskRecord& record, uint8_t* bytes) {
   PutInt32(bytes + 23, record.file_record_count);
   PutInt16(bytes + 27, record.directory_count);
   PutInt32(bytes + 29, record.data_position);
-}
-
-void DecodeFileRecord(const uint8_t* bytes, FileRecord& record) {
-  GetText(bytes, kFileNameWidth, record.file_name);
-  record.file_date = GetInt16(bytes + 12);
-  record.file_time = GetInt16(bytes + 14);
-  record.comment_position = GetInt32(bytes + 16);
 }
 
 FileRecord DecodeFileRecord(const uint8_t* bytes) {

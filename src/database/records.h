@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/little_endian.h"
 
 namespace qb {
 
@@ -24,6 +27,13 @@ inline constexpr int kMaxSlotCount = 32767;
 inline constexpr int kMaxListCount = 32767;  // directories or file records of one loaded disk
 inline constexpr char kNeverUsedMarker[] = "???????????";
 inline constexpr char kDeletedMarker[] = "nullnullnul";
+
+// Whether 11 stored name bytes are one of the two free-slot markers (byte for byte).
+inline bool IsFreeSlotName(const char* name) {
+  // The first byte rules out almost every disk name before the full comparison.
+  return (name[0] == '?' && std::memcmp(name, kNeverUsedMarker, kDiskNameWidth) == 0) ||
+         (name[0] == 'n' && std::memcmp(name, kDeletedMarker, kDiskNameWidth) == 0);
+}
 
 struct DatabaseHeader {
   int16_t slot_count = 0;
@@ -51,7 +61,9 @@ struct DiskRecord {
   int32_t data_position = -1;  // 1-based
 
   // Either free-slot marker, compared byte for byte.
-  bool IsFree() const { return disk_name == kNeverUsedMarker || disk_name == kDeletedMarker; }
+  bool IsFree() const {
+    return disk_name.size() == kDiskNameWidth && IsFreeSlotName(disk_name.data());
+  }
 };
 
 struct FileRecord {
@@ -74,10 +86,10 @@ struct DirectoryHeader {
 // blank-padded or cut to their width when encoded.
 DatabaseHeader DecodeHeader(const uint8_t* bytes);
 void EncodeHeader(const DatabaseHeader& header, uint8_t* bytes);
-void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record);  // reuses record's strings
+inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record);  // reuses its strings
 DiskRecord DecodeDiskRecord(const uint8_t* bytes);
 void EncodeDiskRecord(const DiskRecord& record, uint8_t* bytes);
-void DecodeFileRecord(const uint8_t* bytes, FileRecord& record);
+inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record);  // reuses its string
 FileRecord DecodeFileRecord(const uint8_t* bytes);
 void EncodeFileRecord(const FileRecord& record, uint8_t* bytes);
 
@@ -90,5 +102,35 @@ void AppendFileRecord(const FileRecord& record, std::vector<uint8_t>& out);
 
 // Length (int16) and text of a comment record; the text at most 32767 bytes.
 std::vector<uint8_t> EncodeCommentRecord(std::string_view text);
+
+// Inline, as whole slot areas and blocks are decoded in tight loops.
+namespace records_internal {
+
+// Copies a fixed-width field, straight into a string that already has the width.
+inline void GetText(const uint8_t* bytes, size_t width, std::string& text) {
+  if (text.size() == width) {
+    std::memcpy(text.data(), bytes, width);
+  } else {
+    text.assign(reinterpret_cast<const char*>(bytes), width);
+  }
+}
+
+}  // namespace records_internal
+
+inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record) {
+  records_internal::GetText(bytes, kDiskNameWidth, record.disk_name);
+  records_internal::GetText(bytes + 11, kReservedWidth, record.reserved);
+  record.free_space = GetInt16(bytes + 21);
+  record.file_record_count = GetInt32(bytes + 23);
+  record.directory_count = GetInt16(bytes + 27);
+  record.data_position = GetInt32(bytes + 29);
+}
+
+inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record) {
+  records_internal::GetText(bytes, kFileNameWidth, record.file_name);
+  record.file_date = GetInt16(bytes + 12);
+  record.file_time = GetInt16(bytes + 14);
+  record.comment_position = GetInt32(bytes + 16);
+}
 
 }  // namespace qb

@@ -1,0 +1,157 @@
+// Opening a full-size database and loading its largest disk, each beside one plain read of the
+// same bytes: 32,767 slots, 2,000,000 file records, one disk of 32,767 records. The target is
+// within 2x of the plain read.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "database/disk_block.h"
+#include "database/open_database.h"
+#include "database/records.h"
+
+namespace {
+
+constexpr int kSlots = 32767;
+constexpr int kTotalRecords = 2'000'000;
+constexpr int kBigDisk = 32767;
+
+// Writes the database; returns the size of the first (largest) disk's block.
+size_t Generate(const std::string& path) {
+  std::vector<qb::DiskRecord> table(kSlots);
+  std::vector<uint8_t> data;
+  data.reserve(size_t{kTotalRecords} * 21 + size_t{kSlots} * 40);
+  int64_t position = qb::DataAreaPosition(kSlots);
+  const int small = (kTotalRecords - kBigDisk) / (kSlots - 1);
+  int extra = (kTotalRecords - kBigDisk) % (kSlots - 1);
+  size_t big_block = 0;
+  for (int k = 1; k <= kSlots; ++k) {
+    const int records = k == 1 ? kBigDisk : small + (extra-- > 0 ? 1 : 0);
+    const int directories = k == 1 ? 1 : 3;
+    qb::DiskRecord& disk = table[k - 1];
+    char name[16];
+    std::snprintf(name, sizeof name, "DISK%05d", k);
+    disk.disk_name = qb::PadRight(name, qb::kDiskNameWidth);
+    disk.free_space = static_cast<int16_t>(k % 1500);
+    disk.file_record_count = records;
+    disk.directory_count = static_cast<int16_t>(directories);
+    disk.data_position = static_cast<int32_t>(position);
+    const size_t before = data.size();
+    int written = 0;
+    for (int d = 0; d < directories; ++d) {
+      const int entries = d == directories - 1 ? records - written : records / directories;
+      qb::AppendDirectoryHeader(
+          qb::MakeDirectoryHeader(static_cast<int16_t>(entries), d == 0 ? "\\" : "\\SUB\\DIR\\"),
+          data);
+      for (int i = 0; i < entries; ++i, ++written) {
+        qb::FileRecord file;
+        std::snprintf(name, sizeof name, "F%07d.TXT", written);
+        file.file_name = qb::PadRight(name, qb::kFileNameWidth);
+        file.file_date = 0x1667;
+        file.file_time = 0x7000;
+        qb::AppendFileRecord(file, data);
+      }
+    }
+    if (k == 1) big_block = data.size() - before;
+    position += static_cast<int64_t>(data.size() - before);
+  }
+  std::vector<uint8_t> head(qb::DataAreaPosition(kSlots) - 1);
+  qb::EncodeHeader({kSlots, 0, 0}, head.data());
+  for (int k = 1; k <= kSlots; ++k) {
+    qb::EncodeDiskRecord(table[k - 1], head.data() + qb::SlotPosition(k) - 1);
+  }
+  qb::BinaryFile file = qb::BinaryFile::Open(path, qb::BinaryFile::Mode::kCreate);
+  file.WriteAt(1, head);
+  file.WriteAt(static_cast<int64_t>(head.size()) + 1, data);
+  file.Close();
+  return big_block;
+}
+
+// The median of `runs` timings of `work`, in milliseconds.
+double Median(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// One open, one pread of `size` bytes at `offset` into a fresh buffer, one close.
+void PlainRead(const std::string& path, off_t offset, size_t size) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  std::vector<uint8_t> buffer(size);
+  if (fd < 0 || pread(fd, buffer.data(), size, offset) != static_cast<ssize_t>(size)) abort();
+  close(fd);
+}
+
+void Report(const char* what, double ours, double plain, size_t bytes) {
+  std::printf("%-34s %8.3f ms   plain read of %8zu bytes %8.3f ms   %.2fx\n", what, ours, bytes,
+              plain, ours / plain);
+}
+
+}  // namespace
+
+int main() {
+  char folder[] = "/tmp/qb-database-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  const std::string path = std::string(folder) + "/BENCH.QBW";
+  const size_t big_block = Generate(path);
+  constexpr int kRuns = 31;
+
+  // The first open fills a fresh Database (its lists allocated); reopening, as the program does
+  // after every change to the slots, overwrites them in place.
+  double first_open = 0;
+  {
+    qb::Database fresh;
+    first_open = Median(1, [&] {
+      if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, fresh) !=
+          qb::ReadOutcome::kOpened) {
+        abort();
+      }
+    });
+  }
+  qb::Database db;
+  const double open_time = Median(kRuns, [&] {
+    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db) != qb::ReadOutcome::kOpened) {
+      abort();
+    }
+  });
+  const size_t slot_area = qb::DataAreaPosition(kSlots) - 1;
+  const double open_plain = Median(kRuns, [&] { PlainRead(path, 0, slot_area); });
+  std::printf("database: %d slots, %d file records, %lld bytes\n", db.slot_count,
+              db.total_file_records, static_cast<long long>(db.file.Length()));
+  Report("OpenDatabase, first time", first_open, open_plain, slot_area);
+  Report("OpenDatabase, reopening", open_time, open_plain, slot_area);
+
+  const double load = Median(kRuns, [&] {
+    if (qb::LoadDisk(db, 1) != static_cast<int32_t>(big_block)) abort();
+  });
+  // The median is of repeated loads, whose lists are reused like those of the main window.
+  const int fd = open(path.c_str(), O_RDONLY);
+  const double load_plain = Median(kRuns, [&] {
+    std::vector<uint8_t> buffer(big_block);
+    if (pread(fd, buffer.data(), big_block, db.disk(1).data_position - 1) !=
+        static_cast<ssize_t>(big_block)) {
+      abort();
+    }
+  });
+  close(fd);
+  Report("LoadDisk (32,767 records)", load, load_plain, big_block);
+
+  qb::ClearDatabase(db);
+  unlink(path.c_str());
+  rmdir(folder);
+  return 0;
+}
