@@ -233,6 +233,28 @@ TEST_F(OpenDatabaseTest, LargeCurrentFormatDatabaseOpens) {
   EXPECT_EQ(session_.database.total_file_records, 1);
 }
 
+// Reopening overwrites the lists in place: nothing of a larger database, or of a record a
+// caller changed in memory, survives; the loaded disk stays the one loaded last.
+TEST_F(OpenDatabaseTest, ReopeningOverwritesEverySlot) {
+  ASSERT_TRUE(Open(BuildDatabase(5, {{"BIG1"}, {"BIG2"}, {"BIG3", 7, {{"\\", {{"F"}}}}}})));
+  session_.database.loaded.files.resize(1);
+  session_.database.loaded.files[0].file_name = "LOADED.TXT  ";
+  session_.database.disk(1).disk_name = "X";
+  ASSERT_TRUE(Open(BuildDatabase(2, {{testing::kDeleted}, {"SMALL", 3}})));
+  const Database& db = session_.database;
+  ASSERT_EQ(db.disks.size(), 2u);
+  EXPECT_EQ(db.disk(1).disk_name, testing::kDeleted);
+  EXPECT_EQ(db.disk(2).disk_name, "SMALL      ");
+  EXPECT_EQ(db.disk(2).data_position, 10 + 66 + 1);
+  EXPECT_EQ(db.in_use_order, (std::vector<int16_t>{2}));
+  EXPECT_EQ(db.total_file_records, 0);
+  ASSERT_EQ(db.loaded.files.size(), 1u);
+  EXPECT_EQ(db.loaded.files[0].file_name, "LOADED.TXT  ");
+  prompter_.Answering(Answer::kOk);
+  EXPECT_FALSE(Open("broken"));
+  EXPECT_TRUE(session_.database.loaded.files.empty());
+}
+
 TEST_F(OpenDatabaseTest, SetNoDatabaseKeepsTheDirectories) {
   ASSERT_TRUE(Open(BuildDatabase(1, {})));
   session_.database_directory = "/x";
