@@ -58,7 +58,8 @@ int EnterDiskLabel(Session& session, Prompter& prompter, const std::string& prom
         continue;
       }
       label = PadRight(text, kDiskNameWidth);
-      const int error = SetLabel(session.drives, session.settings.data_drive[0], label);
+      const std::string& drive = session.settings.data_drive;
+      const int error = SetLabel(session.drives, drive.empty() ? '\0' : drive[0], label);
       if (error != 0) {
         prompter.MessageBox(kUnableToWrite, kUnableToWriteTitle, Buttons::kOk, Icon::kNone);
       }

@@ -93,7 +93,8 @@ TEST_F(DisketteWritesTest, LabelWriteTouchesOnlyTheLabelEntryAndTheBootField) {
     const bool root_name = at >= 19 * 512 && at < 19 * 512 + 14 * 512 && (at % 32) < 11;
     EXPECT_TRUE(boot_field || root_name) << "byte " << at;
   }
-  EXPECT_FALSE(changed.empty());
+  EXPECT_EQ(after.substr(43, 11), "NEWNAME    ");
+  EXPECT_EQ(testing::MlabelShows(image.path()), "NEWNAME");
 }
 
 TEST_F(DisketteWritesTest, BootSectorWithoutExtendedBlockKeepsItsBytes) {
