@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "base/little_endian.h"
 #include "support/run_command.h"
@@ -108,12 +109,29 @@ DisketteImage& DisketteImage::File(const std::string& dos_path, const std::strin
 }
 
 DisketteImage& DisketteImage::Attributes(const std::string& dos_path, const std::string& flags) {
-  RunOk({"mattrib", "-i", path_, flags, "::/" + dos_path});
+  std::vector<std::string> argv = {"mattrib", "-i", path_};
+  std::istringstream words(flags);
+  for (std::string flag; words >> flag;) argv.push_back(flag);
+  argv.push_back("::/" + dos_path);
+  RunOk(argv);
   return *this;
 }
 
 DisketteImage& DisketteImage::Delete(const std::string& dos_path) {
   RunOk({"mdel", "-i", path_, "::/" + dos_path});
+  return *this;
+}
+
+DisketteImage& DisketteImage::Files(const std::string& dos_directory,
+                                    const std::vector<std::pair<std::string, std::string>>& files) {
+  TempDir dir;
+  std::vector<std::string> argv = {"mcopy", "-m", "-o", "-i", path_};
+  for (const auto& [name, bytes] : files) {
+    WriteStamped(dir.path() / name, bytes, FixtureTime(1994, 3, 15, 13, 45, 30));
+    argv.push_back((dir.path() / name).string());
+  }
+  argv.push_back("::/" + dos_directory + "/");
+  RunOk(argv);
   return *this;
 }
 

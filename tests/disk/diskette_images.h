@@ -18,17 +18,25 @@ class DisketteImage {
   // mkfs.fat of `size_kb` K; no label when `label` is empty.
   DisketteImage(const std::string& path, const std::string& label, int size_kb = 1440);
 
+  // An image made before, to change it.
+  static DisketteImage Existing(const std::string& path) { return DisketteImage(path); }
+
   const std::string& path() const { return path_; }
 
   DisketteImage& Directory(const std::string& dos_path);
   // The file's bytes and its modification time (mcopy -m keeps it).
   DisketteImage& File(const std::string& dos_path, const std::string& bytes, std::time_t mtime);
   DisketteImage& File(const std::string& dos_path, const std::string& bytes);
-  // mattrib flags such as "+h", "+s", "+r", "-a".
+  // mattrib flags such as "+h", "+h +s", "+r", "-a".
   DisketteImage& Attributes(const std::string& dos_path, const std::string& flags);
   DisketteImage& Delete(const std::string& dos_path);
+  // Many files into one directory with one mcopy: (name, bytes), all with the fixture time.
+  DisketteImage& Files(const std::string& dos_directory,
+                       const std::vector<std::pair<std::string, std::string>>& files);
 
  private:
+  explicit DisketteImage(const std::string& path) : path_(path) {}
+
   std::string path_;
 };
 

@@ -29,7 +29,8 @@ std::string Digits(const std::string& text) {
 // mattrib -/ lines: "  A  SHR     ::/S.SYS", keyed by the long-name path after "::".
 std::map<std::string, std::string> Attributes(const std::string& image) {
   std::map<std::string, std::string> attributes;
-  std::istringstream lines(RunOk({"mattrib", "-/", "-i", image, "::/"}));
+  // An empty volume has nothing to list, and mattrib then fails.
+  std::istringstream lines(Run({"mattrib", "-/", "-i", image, "::/"}).output);
   for (std::string line; std::getline(lines, line);) {
     const size_t at = line.find("::");
     if (at == std::string::npos) continue;
@@ -45,6 +46,25 @@ std::map<std::string, std::string> Attributes(const std::string& image) {
   return attributes;
 }
 
+// The label and free space of a volume that mdir has nothing to list for.
+void ListEmptyVolume(const std::string& image, MdirListing& listing) {
+  const std::string label = RunOk({"mlabel", "-s", "-i", image, "::"});
+  const std::string prefix = " Volume label is ";
+  if (label.rfind(prefix, 0) == 0) listing.label = Trim(label.substr(prefix.size(), 11));
+  // fsck.fat -v: "512 bytes per cluster" and "IMAGE: 0 files, 0/2847 clusters".
+  const std::string fsck = Run({"fsck.fat", "-n", "-v", image}).output;
+  std::smatch m;
+  const std::regex cluster_bytes(R"((\d+) bytes per cluster)");
+  const std::regex clusters(R"((\d+)/(\d+) clusters)");
+  if (std::regex_search(fsck, m, cluster_bytes)) {
+    const int64_t bytes = std::stoll(m[1]);
+    if (std::regex_search(fsck, m, clusters)) {
+      listing.free_bytes = (std::stoll(m[2]) - std::stoll(m[1])) * bytes;
+    }
+  }
+  listing.directories.push_back({"\\", {}});
+}
+
 }  // namespace
 
 MdirListing ListImage(const std::string& image) {
@@ -52,8 +72,14 @@ MdirListing ListImage(const std::string& image) {
   const std::map<std::string, std::string> attributes = Attributes(image);
   // The long-name path of each directory ("/SUB") to its short path ("\SUB\").
   std::map<std::string, std::string> short_paths = {{"/", "\\"}};
-  const std::regex entry(R"(^(.{8}) (.{3}) +(<DIR>|\d+) +(\d{4}-\d\d-\d\d) +(\d\d:\d\d) ?(.*)$)");
-  std::istringstream lines(RunOk({"mdir", "-/", "-a", "-i", image, "::"}));
+  const std::regex entry(R"(^(.{8}) (.{3}) +(<DIR>|\d+) +(\d{4}-\d\d-\d\d) +(\d?\d:\d\d) ?(.*)$)");
+  const CommandResult mdir = Run({"mdir", "-/", "-a", "-i", image, "::"});
+  if (mdir.status != 0 && mdir.output.find("not found") != std::string::npos) {
+    ListEmptyVolume(image, listing);
+    return listing;
+  }
+  EXPECT_EQ(mdir.status, 0) << mdir.output;
+  std::istringstream lines(mdir.output);
   std::string long_dir;
   ListedDirectory* current = nullptr;
   for (std::string line; std::getline(lines, line);) {
@@ -79,8 +105,10 @@ MdirListing ListImage(const std::string& image) {
       }
       const auto attr = attributes.find(long_path);
       EXPECT_NE(attr, attributes.end()) << long_path;
+      std::string time = m[5];
+      if (time.size() == 4) time = "0" + time;  // mdir writes " 8:00"
       current->files.push_back(
-          {short_name, m[4], m[5], attr == attributes.end() ? "?" : attr->second});
+          {short_name, m[4], time, attr == attributes.end() ? "?" : attr->second});
     }
   }
   return listing;
