@@ -4,12 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/forms/application.h"
 #include "platform/terminal/virtual_terminal.h"
 
 namespace qb::forms::testing {
+
+// A virtual terminal whose script can stop at checkpoints: when the scripted events run out
+// inside a loop that waits, the next checkpoint runs (it may look at the open box or menu and
+// push more events) before the script counts as exhausted.
+class ScriptTerminal : public term::VirtualTerminal {
+ public:
+  void Then(std::function<void()> checkpoint) { checkpoints_.push_back(std::move(checkpoint)); }
+  size_t pending_checkpoints() const { return checkpoints_.size(); }
+
+  std::optional<term::Event> NextEvent(int timeout_ms) override {
+    while (pending_events() == 0 && timeout_ms < 0 && !checkpoints_.empty()) {
+      std::function<void()> next = std::move(checkpoints_.front());
+      checkpoints_.pop_front();
+      next();
+    }
+    return VirtualTerminal::NextEvent(timeout_ms);
+  }
+
+ private:
+  std::deque<std::function<void()>> checkpoints_;
+};
 
 class FormsTest : public ::testing::Test {
  protected:
@@ -21,14 +44,20 @@ class FormsTest : public ::testing::Test {
   void Escape() { Key(term::key::kEscape, 0, 27); }
   void Tab(bool back = false) { Key(term::key::kTab, back ? term::kShift : 0, back ? 0 : 9); }
   void Alt(char letter) { Key(letter, term::kAlt, 0); }
-  // Runs every scripted event without waiting for more, then shows the screen.
-  void Settle() { app.DoEvents(); }
+  // Runs `check` once the script so far is used up inside an open box or menu.
+  void Then(std::function<void()> check) { terminal.Then(std::move(check)); }
+  // Runs every scripted event without waiting for more, then shows the screen; every
+  // checkpoint must have run.
+  void Settle() {
+    app.DoEvents();
+    EXPECT_EQ(terminal.pending_checkpoints(), 0u);
+  }
 
   std::string Row(int row) const { return terminal.RowText(row); }
   bool Shows(const std::string& utf8) const { return terminal.Contains(utf8); }
   term::Cell At(int row, int col) const { return terminal.screen().At(row, col); }
 
-  term::VirtualTerminal terminal;
+  ScriptTerminal terminal;
   Application app;
 };
 

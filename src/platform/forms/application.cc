@@ -159,10 +159,9 @@ Window* Application::active_window() const {
 }
 
 Form* Application::active_form() const {
-  for (Window* w = active_window(); w != nullptr;) {
-    if (Form* form = dynamic_cast<Form*>(w)) return form;
-    break;
-  }
+  Window* active = active_window();
+  if (Form* form = dynamic_cast<Form*>(active)) return form;
+  if (active == nullptr) return nullptr;
   // A pop-up is open: the form under it.
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
     if (Form* form = dynamic_cast<Form*>(*it)) return form;

@@ -28,6 +28,7 @@ void Control::Move(int row, int col, int height, int width) {
   col_ = col;
   height_ = std::max(0, height);
   width_ = std::max(0, width);
+  Resized();
   Refresh();
 }
 

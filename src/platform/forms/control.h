@@ -146,6 +146,8 @@ class Control {
   virtual void HandleWheel(int rows) {}
   // The caret cell (screen coordinates) while this control has the focus; none hides it.
   virtual std::optional<std::pair<int, int>> CaretCell() const { return std::nullopt; }
+  // The control was moved or resized.
+  virtual void Resized() {}
   // Its access key pressed (Alt+letter); default: take the focus.
   virtual void HandleAccessKey();
   char access_key() const { return AccessKeyOf(caption_); }

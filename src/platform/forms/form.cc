@@ -141,7 +141,7 @@ bool Form::HasShadow() const {
 }
 
 bool Form::is_active() const {
-  return app_->active_window() == this;
+  return app_->active_form() == this;
 }
 
 void Form::FireActivate(bool active) const {
@@ -469,7 +469,7 @@ void Form::PaintWindow(Painter& screen, bool active) {
   if (border_ != FormBorder::kNone) {
     painter.Box(bounds_, border_ == FormBorder::kDouble ? BoxStyle::kDouble : BoxStyle::kSingle,
                 fg_, bg_);
-    PaintTitleBar(painter, active);
+    PaintTitleBar(painter, is_active());  // an open menu keeps its form's title lit
   }
   const Rect client = ClientRect();
   if (menu_bar_) menu_bar_->PaintBar(painter, {client.row - 1, client.col, 1, client.width}, -1);

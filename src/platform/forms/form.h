@@ -149,6 +149,7 @@ class Form : public Window {
   // For the application: the form became visible, hidden or (in)active.
   void NoteShown(bool shown) { shown_ = shown; }
   void FireActivate(bool active) const;
+  // The form that has the keyboard, or has it under an open menu or drop-down list.
   bool is_active() const;
 
  protected:

@@ -225,6 +225,12 @@ void ListBox::HandleWheel(int rows) {
   SetTopIndex(top_ + rows);
 }
 
+void ListBox::Resized() {
+  // Lines may have been added before the list had its size: show the selection anew.
+  top_ = 0;
+  EnsureVisible();
+}
+
 // --- Painting ---
 
 void ListBox::Paint(Painter& painter) {

@@ -54,6 +54,7 @@ class ListBox : public Control {
   void HandleMousePress(const MouseArgs& args, bool double_click) override;
   void HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) override;
   void HandleWheel(int rows) override;
+  void Resized() override;
 
  protected:
   ListBox(Form& form, ControlKind kind, std::string name, int index)
