@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/inspect_commands.h"
+#include "app/run_program.h"
 
 namespace qb {
 namespace {
@@ -31,10 +32,7 @@ int RunCommandLine(int argc, char** argv) {
   if (argc == 3 && command == "info") return InspectInfo(argv[2]);
   if (argc == 3 && command == "disks") return InspectDisks(argv[2]);
   if (argc == 4 && command == "files") return InspectFiles(argv[2], argv[3]);
-  if (argc == 1) {
-    std::fputs("quillbox: the full-screen catalogue is not in this build yet.\n", stderr);
-    return 1;
-  }
+  if (argc == 1) return RunProgram();
   std::fputs(kUsage, stderr);
   return 2;
 }

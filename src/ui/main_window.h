@@ -1,0 +1,171 @@
+// The main window (form `mainmenu`): the program's only top-level window. It builds its
+// controls and menus from the tables of main_window_layout.h, shows the open database in the
+// status panel and the two lists, edits comments, keeps the window's modes, and starts every
+// command. It is also the prompter every operation talks through, and the catalogue window
+// the cataloguing operations report back to.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/prompter.h"
+#include "app/session.h"
+#include "disk/catalog_window.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "ui/file_list_filter.h"
+#include "ui/main_window_layout.h"
+
+namespace qb {
+
+namespace forms {
+class CommandButton;
+class Frame;
+class Label;
+class ListBox;
+class TextBox;
+}  // namespace forms
+
+class AboutForm;
+
+class MainWindow : public Prompter, public CatalogWindow {
+ public:
+  // Builds the window in its designed colours; nothing is shown until the form is.
+  MainWindow(forms::Application& app, Session& session);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  forms::Form& form() { return form_; }
+  forms::Application& app() { return app_; }
+
+  // The configured colours of `role` onto the controls that take them (line 2 of the
+  // configuration: the form, its six labels, the date/time and directory boxes).
+  void ApplyColours(ColourRole role);
+
+  // --- Prompter ---
+  Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                    Icon icon) override;
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& default_text) override;
+  void Bell() override;
+  void SetMessage(const std::string& text) override;
+  std::string Message() const override;
+  void SetBusy(bool busy) override;
+  // Repaints and shows the screen; input stays queued until the work is done, so no command
+  // can start inside another.
+  void ProcessPendingEvents() override;
+
+  // --- CatalogWindow ---
+  bool DeleteFilesMode() const override { return delete_files_mode_; }
+  void ClearSearchResults() override { results_filter_.Clear(); }
+  void DiskListChanged() override;
+
+  // --- Status panel ---
+  // The open database's figures, the database name and the data drive; then ShowArchiveState.
+  void RefreshStatusPanel();
+  // The comment editing switch on EditBtn, announced in the message box.
+  void ShowEditState();
+  // The archive switch on ZIPBtn.
+  void ShowArchiveState();
+
+  // --- Lists and comments ---
+  // The Disk List from the display order; the File List and the three boxes emptied.
+  void RefreshDiskList();
+  // The display order from the in-use order, then RefreshDiskList.
+  void FillDiskList();
+  // Loads the disk chosen in the Disk List and lists its files; in Delete Disks mode offers
+  // it for deletion.
+  void OpenDisk();
+  // The chosen file's date, time, directory and comment; in Delete Files mode deletes it
+  // from its diskette.
+  void ShowFile();
+  // The comment window got the focus: reading only, or an edit begins.
+  void BeginCommentEdit();
+  // Enter in the comment window: the text written to the database.
+  void SaveComment();
+
+  // --- Commands ---
+  // Whether the command's operation exists in this build (menu items and buttons of the
+  // others are shown disabled).
+  static bool Available(Command command);
+  void Execute(Command command);
+
+  // --- State, for the tests ---
+  bool delete_disks_mode() const { return delete_disks_mode_; }
+  bool single_edit() const { return single_edit_; }
+  ResultsFilter& results_filter() { return results_filter_; }
+  const std::vector<int>& row_map() const { return row_map_; }
+  int selected_file() const { return selected_file_; }
+  int open_slot() const { return open_slot_; }
+
+ private:
+  void Build();
+  void BuildMenus();
+  void WireControls();
+  void OnLoad();
+  void OnListKey(KeyList list, KeyNotification notification, int& code);
+  void UpdateCommentLock();
+  bool EditInProgress() const;
+  void EndSingleEdit();
+  void OnCommentKey(uint8_t& ch);
+
+  // Status panel buttons.
+  void FlipArchiveSwitch();
+  void FlipCommentEditing();
+  void DriveButtonDown(int button);
+  void DriveButtonClick();
+
+  // Commands.
+  void OpenADatabase();
+  void AddUpdate();
+  void ShowRestoreDialog();
+  void SwitchDeleteDisksMode();
+  void SwitchDeleteFilesMode();
+  void DeleteChosenDisk();
+  void DeleteChosenFile();
+  void StartSingleEdit();
+  void DosShell();
+  void SetChecked(const char* item, bool checked);
+  void FocusDiskListIf(bool wanted);
+
+  forms::Application& app_;
+  Session& session_;
+  forms::Form form_;
+  std::unique_ptr<AboutForm> about_;
+
+  forms::ListBox* disk_list_ = nullptr;
+  forms::ListBox* file_list_ = nullptr;
+  forms::TextBox* message_ = nullptr;
+  forms::TextBox* comment_ = nullptr;
+  forms::TextBox* date_time_ = nullptr;
+  forms::TextBox* directory_ = nullptr;
+  forms::Frame* status_frame_ = nullptr;
+  forms::CommandButton* db_button_ = nullptr;
+  forms::CommandButton* zip_button_ = nullptr;
+  forms::CommandButton* free_button_ = nullptr;
+  forms::CommandButton* edit_button_ = nullptr;
+  forms::CommandButton* max_button_ = nullptr;
+  forms::TextBox* size_panel_ = nullptr;
+  forms::TextBox* used_panel_ = nullptr;
+  forms::Label* drive_button_ = nullptr;
+
+  // The window's modes and flags.
+  bool single_edit_ = false;
+  int16_t saved_editing_switch_ = 0;
+  bool delete_disks_mode_ = false;
+  bool delete_files_mode_ = false;
+  bool display_order_built_ = false;
+  int drive_step_ = 0;
+  ResultsFilter results_filter_;
+
+  // The disk opened last: its slot, the record number (1-based) of each File List row, and
+  // the row (1-based) the last file choice or edit refers to.
+  int open_slot_ = 0;
+  std::vector<int> row_map_;
+  int selected_file_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,104 @@
+// Comment editing in the main window's comment window: an edit begins when the window gets the
+// focus while editing is possible, Enter saves the text into the database and Esc leaves it
+// unsaved; Ins in the File List allows one edit while the editing switch is off.
+#include "base/text.h"
+#include "database/disk_block.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_box.h"
+#include "platform/host/io_error.h"
+#include "ui/comment_saving.h"
+#include "ui/main_window.h"
+
+namespace qb {
+
+bool MainWindow::EditInProgress() const {
+  return single_edit_ || session_.settings.comment_editing_switch != 0;
+}
+
+void MainWindow::UpdateCommentLock() {
+  comment_->SetLocked(!EditInProgress());
+}
+
+void MainWindow::BeginCommentEdit() {
+  if (!EditInProgress()) {
+    // Reading only: a long comment can be scrolled, typing changes nothing.
+    if (comment_->text().empty()) db_button_->SetFocus();
+    return;
+  }
+  selected_file_ = file_list_->list_index() + 1;
+  if (selected_file_ == 0 || selected_file_ > static_cast<int>(row_map_.size())) {
+    selected_file_ = 0;
+    Bell();
+    SetMessage("You must select a file before entering comment text.");
+    disk_list_->SetFocus();
+    return;
+  }
+  saved_editing_switch_ = session_.settings.comment_editing_switch;
+  session_.settings.comment_editing_switch = -1;
+  ShowEditState();
+}
+
+void MainWindow::StartSingleEdit() {
+  single_edit_ = true;
+  UpdateCommentLock();
+  comment_->SetFocus();
+}
+
+void MainWindow::EndSingleEdit() {
+  if (!single_edit_) return;
+  single_edit_ = false;
+  session_.settings.comment_editing_switch = saved_editing_switch_;
+  ShowEditState();
+}
+
+void MainWindow::OnCommentKey(uint8_t& ch) {
+  if (!EditInProgress()) {
+    ch = 0;
+    return;
+  }
+  if (ch == term::key::kEscape) {
+    ch = 0;
+    file_list_->SetFocus();
+    EndSingleEdit();
+  } else if (ch == term::key::kEnter) {
+    ch = 0;
+    SaveComment();
+  }
+}
+
+void MainWindow::SaveComment() {
+  const std::string text = comment_->text();
+  EndSingleEdit();
+  if (selected_file_ < 1 || selected_file_ > static_cast<int>(row_map_.size()) || open_slot_ == 0) {
+    file_list_->SetFocus();
+    return;
+  }
+  const int record = row_map_[selected_file_ - 1] - 1;
+  Database& db = session_.database;
+  const FileRecord& file = db.loaded.files[record];
+  try {
+    // The old length is that of the comment stored now, not of the text the window showed
+    // when the edit began: text typed and left unsaved must never count as stored, or a
+    // longer text would be written in place over the records after the old one.
+    const int old_length = static_cast<int>(ReadComment(db, file.comment_position).size());
+    if (text.empty() && old_length == 0) {
+      file_list_->SetFocus();
+      return;
+    }
+    SetBusy(true);
+    SaveCommentToDatabase(db, open_slot_, record, old_length, text);
+  } catch (const IoError&) {
+    SetMessage("Unable to save the comment of " + std::string(TrimRight(file.file_name)) +
+               " in database " + session_.database_path + ".");
+    SetBusy(false);
+    file_list_->SetFocus();
+    return;
+  }
+  file_list_->SetList(selected_file_ - 1,
+                      PadRight(file.file_name, kFileNameWidth) + (text.empty() ? "    " : " <C>"));
+  SetBusy(false);
+  file_list_->SetFocus();
+}
+
+}  // namespace qb
