@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "database/convert_database.h"
 #include "database/database_layout.h"
+#include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
@@ -135,7 +136,9 @@ namespace {
 bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
   prompter.SetBusy(true);
   const std::string path = session.database_path;
-  ReadOutcome outcome = ReadDatabase(path, BinaryFile::Mode::kReadWrite, session.database);
+  // Messages name the path as configured; the file is the one a case-blind lookup finds.
+  const std::string file_path = FindDosName(path);
+  ReadOutcome outcome = ReadDatabase(file_path, BinaryFile::Mode::kReadWrite, session.database);
   if (outcome == ReadOutcome::kOpened) {
     prompter.SetBusy(false);
     return true;
@@ -159,7 +162,7 @@ bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
                           "Please wait...");
       prompter.ProcessPendingEvents();
       try {
-        ConvertDatabase(path);
+        ConvertDatabase(file_path);
         const std::string title = "Database " + path + " converted O.K.";
         prompter.MessageBox(
             "Database " + path +

@@ -277,3 +277,20 @@ TEST_F(OpenDatabaseTest, ReadOnlyReadingForInspection) {
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(OpenDatabaseNames, TheFileIsFoundWhateverTheCaseOfItsName) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.File("Disks.QBW"), testing::BuildDatabase(3, {{"A", 1}}));
+  Session session;
+  session.database_path = dir.File("DISKS.qbw");
+  testing::ScriptedPrompter prompter;
+  ASSERT_TRUE(OpenDatabase(session, prompter));
+  EXPECT_EQ(session.database_path, dir.File("DISKS.qbw"));  // kept as configured
+  EXPECT_EQ(session.database.disks_in_use_count, 1);
+}
+
+}  // namespace
+}  // namespace qb
