@@ -1,0 +1,187 @@
+#include "disk/restore_form.h"
+
+#include "base/text.h"
+#include "disk/restore_file.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/dir_list_box.h"
+#include "platform/forms/drive_list_box.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/text_box.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+
+using forms::CommandButton;
+using forms::DirListBox;
+using forms::DriveListBox;
+using forms::Label;
+using forms::TextBox;
+
+namespace {
+
+constexpr forms::Rect kBounds{2, 5, 21, 70};
+constexpr int kButtonFore = 0;  // the buttons keep their designed text colour
+
+}  // namespace
+
+class RestoreForm::Impl {
+ public:
+  Impl(forms::Application& app, Session& session, Prompter& prompter,
+       RestoreSelectionSource selection, ColourPair colours)
+      : form_(app, "restoreform", "Restore From Floppy Disk To Hard Disk", kBounds),
+        session_(session),
+        prompter_(prompter),
+        selection_(std::move(selection)) {
+    const int fg = ShownColour(colours.fg), bg = ShownColour(colours.bg);
+    form_.SetColours(fg, bg);
+    form_.Add<Label>({.name = "filenamelabel",
+                      .row = 1,
+                      .col = 2,
+                      .width = 25,
+                      .caption = "Filename to be restored:"});
+    file_name_ = &Box({.name = "filename", .row = 0, .col = 28, .height = 3, .width = 16});
+    form_.Add<Label>({.name = "restorepathlabel",
+                      .row = 3,
+                      .col = 2,
+                      .width = 37,
+                      .caption = "Path to which file will be restored:"});
+    drive_ = &form_.Add<DriveListBox>({.name = "Drive1", .row = 4, .col = 2, .width = 30});
+    directory_ =
+        &form_.Add<DirListBox>({.name = "Dir1", .row = 5, .col = 2, .height = 8, .width = 30});
+    form_.Add<Label>({.name = "floppylbl",
+                      .row = 4,
+                      .col = 36,
+                      .width = 31,
+                      .caption = "Floppy Disk needed for restore:"});
+    disk_name_ = &Box({.name = "diskname", .row = 5, .col = 36, .height = 3, .width = 15});
+    path_ = &Box({.name = "path", .row = 13, .col = 2, .height = 3, .width = 64});
+    status_ = &Box({.name = "status", .row = 10, .col = 36, .height = 3, .width = 30});
+    restore_ = &form_.Add<CommandButton>({.name = "restorebtn",
+                                          .row = 16,
+                                          .col = 14,
+                                          .height = 3,
+                                          .width = 14,
+                                          .caption = "&Restore",
+                                          .fg = kButtonFore,
+                                          .bg = bg});
+    close_ = &form_.Add<CommandButton>({.name = "Cancelbtn",
+                                        .row = 16,
+                                        .col = 40,
+                                        .height = 3,
+                                        .width = 14,
+                                        .caption = "&Close",
+                                        .fg = kButtonFore,
+                                        .bg = bg});
+    form_.Add<Label>(
+        {.name = "StatusLabel", .row = 9, .col = 36, .width = 20, .caption = "Status of Restore:"});
+    form_.SetCancelButton(close_);
+    Wire();
+  }
+
+  forms::Form& form() { return form_; }
+
+ private:
+  // A text box the user reads but never types into: the focus moves on from each of them.
+  TextBox& Box(const forms::Placement& placement) {
+    TextBox& box = form_.Add<TextBox>(placement);
+    box.SetLocked(true);
+    return box;
+  }
+
+  void Wire() {
+    form_.on_load = [this] {
+      path_->SetText("");
+      RefreshStatus();
+    };
+    form_.on_click = [this] { RefreshStatus(); };
+    form_.on_mouse_down = [this](const forms::MouseArgs&) { RefreshStatus(); };
+    file_name_->on_got_focus = [this] {
+      RefreshStatus();
+      restore_->SetFocus();
+    };
+    disk_name_->on_got_focus = [this] { close_->SetFocus(); };
+    path_->on_got_focus = [this] { directory_->SetFocus(); };
+    status_->on_got_focus = [this] { close_->SetFocus(); };
+    close_->on_got_focus = [this] { RefreshStatus(); };
+    close_->on_click = [this] { form_.Unload(); };
+    restore_->on_click = [this] { Restore(); };
+    drive_->on_change = [this] { DriveChanged(); };
+    directory_->on_change = [this] { DirectoryChanged(); };
+    directory_->on_click = [this] { DirectoryChanged(); };
+  }
+
+  // The main window's selection into the two boxes, and the status that follows from them.
+  void RefreshStatus() {
+    const RestoreSelection selection = selection_();
+    file_name_->SetText(std::string(TrimRight(selection.file_list_row.substr(0, 12))));
+    disk_name_->SetText(std::string(TrimRight(selection.disk_list_row.substr(0, 11))));
+    status_->SetText(RestoreStatusText(file_name_->text(), path_->text()));
+  }
+
+  void DirectoryChanged() {
+    path_->SetText(directory_->path());
+    drive_->NoteDirectory(directory_->path());
+    RefreshStatus();
+  }
+
+  void DriveChanged() {
+    if (reverting_drive_) return;
+    try {
+      directory_->SetPath(drive_->DriveDirectory());
+    } catch (const IoError&) {
+      prompter_.MessageBox("Selected drive not ready.", "Drive Error", Buttons::kOk, Icon::kNone);
+      reverting_drive_ = true;
+      drive_->SetDrive(directory_->path());
+      reverting_drive_ = false;
+    }
+  }
+
+  void Restore() {
+    // Name and directory are taken from the main window together, so that the file copied is
+    // the one whose directory is used.
+    RefreshStatus();
+    const RestoreSelection selection = selection_();
+    RestoreRequest request;
+    request.file_name = file_name_->text();
+    request.disk_name = disk_name_->text();
+    const size_t first = selection.directory_text.find_first_not_of(' ');
+    request.directory = first == std::string::npos ? "" : selection.directory_text.substr(first);
+    request.target_directory = std::string(TrimRight(directory_->path()));
+    RestoreFile(session_, prompter_, request, [this](const std::string& text) {
+      status_->SetText(text);
+      status_->Refresh();
+    });
+  }
+
+  forms::Form form_;
+  Session& session_;
+  Prompter& prompter_;
+  RestoreSelectionSource selection_;
+  TextBox* file_name_;
+  DriveListBox* drive_;
+  DirListBox* directory_;
+  TextBox* disk_name_;
+  TextBox* path_;
+  TextBox* status_;
+  CommandButton* restore_;
+  CommandButton* close_;
+  bool reverting_drive_ = false;
+};
+
+RestoreForm::RestoreForm(forms::Application& app, Session& session, Prompter& prompter,
+                         RestoreSelectionSource selection, ColourPair message_colours)
+    : impl_(std::make_unique<Impl>(app, session, prompter, std::move(selection), message_colours)) {
+}
+
+RestoreForm::~RestoreForm() = default;
+
+void RestoreForm::Show() {
+  impl_->form().Show();
+}
+
+forms::Form& RestoreForm::form() {
+  return impl_->form();
+}
+
+}  // namespace qb
