@@ -181,6 +181,26 @@ TEST_F(UpdateDiskTest, AnUpdateCarriesCommentsOverAndCountsTheOldBlockAsDead) {
   EXPECT_EQ(messages.back(), "Disk WORK1 updated in database O.K.");
 }
 
+TEST_F(UpdateDiskTest, AnOldBlockThatCannotBeReadIsReplacedAllTheSame) {
+  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  image.File("A.TXT", "a").File("B.TXT", "b");
+  f.MapDriveA(image.path());
+  Update("WORK1");
+  AttachComment(1, 0, "out of reach");
+  // The first header's entry count says 999: the block no longer matches its disk record.
+  Database& db = f.session.database;
+  const uint8_t damaged[2] = {0xE7, 0x03};
+  db.file.WriteAt(db.disk(1).data_position, damaged, 2);
+  f.prompter.Answering(Answer::kYes);
+  Update("WORK1");
+  const testing::StoredDatabase after = ReadStoredDatabase(f.DatabasePath());
+  const StoredDisk& disk = after.disks.at(0);
+  ASSERT_EQ(disk.block.files.size(), 2u);
+  EXPECT_EQ(disk.block.files[0].comment_position, 0);
+  EXPECT_EQ(after.header.dead_file_records, 2);
+  EXPECT_EQ(f.prompter.Message(), "Disk WORK1 updated in database O.K.");
+}
+
 TEST_F(UpdateDiskTest, InDeleteFilesModeAnUpdateAsksNothing) {
   DisketteImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");
