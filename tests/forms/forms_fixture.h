@@ -35,7 +35,7 @@ class ScriptTerminal : public term::VirtualTerminal {
 };
 
 class FormsTest : public ::testing::Test {
- protected:
+ public:
   FormsTest() : app(terminal) {}
 
   void Key(int key_code, int shift = 0, uint8_t ch = 0) { terminal.PushKey(key_code, shift, ch); }

@@ -38,7 +38,7 @@ void Application::Run(Form& main) {
   main_ = &main;
   quitting_ = false;
   main.Show();
-  while (main.shown() && !quitting_) Turn(-1);
+  while (main.shown() && !quitting_) Turn(-1, &main);
   RunPosted();
   CollectGarbage();
 }
@@ -77,6 +77,7 @@ void Application::RunPosted() {
 
 void Application::DoEvents() {
   RunPosted();
+  CollectGarbage();
   Refresh();
   for (int i = 0; i < kDoEventsBudget; ++i) {
     std::optional<term::Event> event = terminal_.NextEvent(0);
@@ -93,9 +94,11 @@ void Application::Refresh() {
   dirty_ = false;
 }
 
-bool Application::Turn(int timeout_ms) {
+bool Application::Turn(int timeout_ms, const Window* loop_window) {
   RunPosted();
   CollectGarbage();
+  // A posted task may have ended the loop this turn belongs to.
+  if (quitting_ || (loop_window != nullptr && !IsShown(*loop_window))) return false;
   if (dirty_ || !exposed_.empty()) Refresh();
   std::optional<term::Event> event = terminal_.NextEvent(timeout_ms);
   if (!event) return false;
@@ -110,7 +113,7 @@ void Application::RunModal(Window& window) {
   if (!IsShown(window)) ShowWindow(window);
   Activate(window);
   try {
-    while (IsShown(window) && !quitting_) Turn(-1);
+    while (IsShown(window) && !quitting_) Turn(-1, &window);
   } catch (const term::ScriptExhausted& e) {
     Erase(modal_, &window);
     throw term::ScriptExhausted(std::string(e.what()) + "(open modal: " + window.Describe() +
@@ -220,8 +223,11 @@ void Application::Activate(Window& window) {
   Form* old_form = dynamic_cast<Form*>(active_);
   Form* new_form = dynamic_cast<Form*>(&window);
   active_ = &window;
-  // A modeless form comes to the top when activated; the main form stays at the bottom.
-  if (new_form != nullptr && &window != main_ && modal_.empty() && IsShown(window)) {
+  // A modeless form comes to the top when activated; a form that fills the screen (the main
+  // window) stays below the others, which it would hide.
+  const Rect b = window.Bounds();
+  const bool full_screen = b.height >= term::kScreenHeight && b.width >= term::kScreenWidth;
+  if (new_form != nullptr && !full_screen && modal_.empty() && IsShown(window)) {
     Erase(windows_, &window);
     windows_.push_back(&window);
   }
@@ -331,11 +337,11 @@ void Application::DispatchMouse(const term::MouseEvent& mouse, int64_t time_ms) 
       target = modal_.back();
     } else {
       target = WindowAt(mouse.row, mouse.col);
-      if (target == nullptr) return;
       if (!IsModalTarget(target)) {
         Bell();  // outside the modal window
         return;
       }
+      if (target == nullptr) return;
       Activate(*target);
     }
     if (!IsWheel(mouse.button)) mouse_capture_ = target;

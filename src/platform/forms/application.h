@@ -92,9 +92,10 @@ class Application {
     std::function<void()> task;
     Form* owner;
   };
-  // One turn of the loop: posted tasks, repaint and flush, then one event (waiting at most
-  // `timeout_ms`, negative for ever). False when no event came.
-  bool Turn(int timeout_ms);
+  // One turn of the loop of `loop_window`: posted tasks, repaint and flush, then one event
+  // (waiting at most `timeout_ms`, negative for ever). False when no event came, or when a
+  // posted task closed the loop's window.
+  bool Turn(int timeout_ms, const Window* loop_window);
   void RunPosted();
   void Dispatch(const term::Event& event);
   void DispatchMouse(const term::MouseEvent& mouse, int64_t time_ms);

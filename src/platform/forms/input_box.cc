@@ -19,6 +19,7 @@ class InputBoxForm : public Form {
                const std::string& default_text)
       : Form(app, "InputBox", title) {
     SetBorder(FormBorder::kDouble);
+    SetControlBox(false);
     const DesktopColours& d = app.desktop_colours();
     SetColours(d[DesktopEntry::kDialogText], d[DesktopEntry::kDialogBack]);
     lines_ = WrapLines(prompt, kMaxPromptWidth);

@@ -35,6 +35,7 @@ class MessageBoxForm : public Form {
                  Buttons buttons, Icon icon)
       : Form(app, "MsgBox", title), icon_(IconGlyph(icon)), answer_(EscapeAnswer(buttons)) {
     SetBorder(FormBorder::kDouble);
+    SetControlBox(false);
     const DesktopColours& d = app.desktop_colours();
     SetColours(d[DesktopEntry::kDialogText], d[DesktopEntry::kDialogBack]);
     lines_ = WrapLines(text, kMaxTextWidth);

@@ -1,0 +1,208 @@
+#include "platform/forms/form.h"
+
+#include "forms_fixture.h"
+#include "platform/forms/command_button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/text_box.h"
+
+namespace qb::forms::testing {
+namespace {
+
+class FormTest : public FormsTest {
+ protected:
+  FormTest() : main(app, "mainmenu", "Main Window") {
+    text = &main.Add<TextBox>({.name = "message", .row = 1, .col = 1, .width = 20});
+    exit = &main.Add<CommandButton>(
+        {.name = "exit", .row = 3, .col = 1, .height = 3, .width = 10, .caption = "E&xit"});
+    exit->on_click = [this] { main.Unload(); };
+  }
+  Form main;
+  TextBox* text;
+  CommandButton* exit;
+};
+
+TEST_F(FormTest, RunLoadsShowsAndEndsWhenTheMainFormIsUnloaded) {
+  std::vector<std::string> log;
+  main.on_load = [&] { log.push_back("load"); };
+  main.on_paint = [&] { log.push_back("paint"); };
+  main.on_unload = [&] { log.push_back("unload"); };
+  Type("hi");
+  Alt('X');
+  app.Run(main);
+  EXPECT_EQ(log, (std::vector<std::string>{"load", "paint", "unload"}));
+  EXPECT_EQ(text->text(), "hi");
+  EXPECT_FALSE(main.loaded());
+  EXPECT_FALSE(main.shown());
+}
+
+TEST_F(FormTest, ModelessFormsShareTheLoopAndAClickActivates) {
+  Form about(app, "aboutform", "About", {2, 1, 10, 40});
+  auto& ok = about.Add<CommandButton>(
+      {.name = "okbtn", .row = 5, .col = 15, .height = 3, .width = 10, .caption = "&OK"});
+  ok.on_click = [&] { about.Unload(); };
+  int activations = 0;
+  main.on_activate = [&] { ++activations; };
+  main.Show();
+  about.Show();
+  EXPECT_EQ(app.active_window(), &about);
+  // A click on the main window (below the about box) gives it the keys; the about box stays
+  // on top of it, so it is not hidden behind a full-screen window.
+  terminal.PushClick(20, 40);
+  Type("x");
+  Settle();
+  EXPECT_EQ(app.active_window(), &main);
+  EXPECT_EQ(text->text(), "x");
+  EXPECT_TRUE(Shows("About"));
+  // F6 goes back to the about box; Enter presses its OK.
+  Key(term::key::kF1 + 5);
+  Enter();
+  Settle();
+  EXPECT_FALSE(about.shown());
+  EXPECT_EQ(app.active_window(), &main);
+  EXPECT_EQ(activations, 3);  // first Show, the click, and when the about box went away
+}
+
+TEST_F(FormTest, DefaultAndCancelButtonsTakeEnterAndEsc) {
+  Form dialog(app, "frmCmnDlg", "Open", {3, 10, 12, 50});
+  auto& name = dialog.Add<TextBox>({.name = "txt", .row = 1, .col = 1, .width = 20});
+  auto& ok = dialog.Add<CommandButton>(
+      {.name = "ok", .row = 3, .col = 1, .height = 3, .width = 10, .caption = "&OK"});
+  auto& cancel = dialog.Add<CommandButton>(
+      {.name = "cancel", .row = 3, .col = 12, .height = 3, .width = 10, .caption = "&Cancel"});
+  std::vector<std::string> log;
+  ok.on_click = [&] { log.push_back("ok " + name.text()); };
+  cancel.on_click = [&] {
+    log.push_back("cancel");
+    dialog.Hide();
+  };
+  dialog.SetDefaultButton(&ok);
+  dialog.SetCancelButton(&cancel);
+  Type("a");
+  Enter();
+  Escape();
+  dialog.ShowModal();  // returns when hidden
+  EXPECT_EQ(log, (std::vector<std::string>{"ok a", "cancel"}));
+  EXPECT_TRUE(dialog.loaded());
+}
+
+TEST_F(FormTest, AFormUnloadedDuringItsOwnNestedBoxIsDestroyedAfterTheBoxReturns) {
+  bool destroyed = false;
+  struct Watched : Form {
+    Watched(Application& a, bool& d) : Form(a, "restoreform", "Restore", {3, 5, 10, 40}), d_(d) {}
+    ~Watched() override { d_ = true; }
+    bool& d_;
+  };
+  Form& dialog = app.Adopt(std::make_unique<Watched>(app, destroyed));
+  auto& go = dialog.Add<CommandButton>(
+      {.name = "go", .row = 1, .col = 1, .height = 1, .width = 10, .caption = "&Go"});
+  bool still_alive_after_box = false;
+  go.on_click = [&] {
+    // Something unloads the form while this handler waits in a message box...
+    app.Post([&] { dialog.Unload(); });
+    app.MessageBox("Working", "", Buttons::kOk);
+    // ...yet the form and its controls are still there when the box returns.
+    still_alive_after_box = !destroyed && go.caption() == "&Go";
+  };
+  main.Show();
+  dialog.Show();
+  Alt('G');
+  Then([&] {
+    EXPECT_FALSE(dialog.shown());  // the posted unload ran inside the box's loop
+    EXPECT_FALSE(destroyed);
+    Enter();
+  });
+  Settle();
+  EXPECT_TRUE(still_alive_after_box);
+  Key(term::key::kF1 + 11);  // one more turn of the loop
+  Settle();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormTest, UncoveringAFormPaintsItAgain) {
+  int paints = 0;
+  main.on_paint = [&] { ++paints; };
+  main.Show();
+  Settle();
+  EXPECT_EQ(paints, 1);
+  Enter();
+  app.MessageBox("over it", "");
+  Settle();
+  EXPECT_EQ(paints, 2);
+  app.RunOutside([] {});  // back from a child shell
+  EXPECT_EQ(paints, 3);
+  terminal.PushResize();
+  Settle();
+  EXPECT_EQ(paints, 4);
+}
+
+TEST_F(FormTest, PostedTasksRunInOrderBeforeTheNextInput) {
+  std::vector<std::string> log;
+  text->on_key_press = [&](KeyPressArgs&) { log.push_back("key"); };
+  main.Show();
+  app.Post([&] {
+    log.push_back("first");
+    app.Post([&] { log.push_back("third"); });
+  });
+  app.Post([&] { log.push_back("second"); });
+  Type("k");
+  Settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third", "key"}));
+}
+
+TEST_F(FormTest, TheHourglassShowsTheScreenAtOnce) {
+  main.Show();
+  Settle();
+  text->SetText("Reading diskette...");
+  const int before = terminal.flushes();
+  app.SetPointer(Pointer::kHourglass);
+  EXPECT_EQ(terminal.flushes(), before + 1);
+  EXPECT_TRUE(Shows("Reading diskette..."));
+  EXPECT_EQ(app.pointer(), Pointer::kHourglass);
+  app.SetPointer(Pointer::kDefault);
+  EXPECT_EQ(app.pointer(), Pointer::kDefault);
+  text->SetMousePointer(Pointer::kArrow);
+  EXPECT_EQ(text->mouse_pointer(), Pointer::kArrow);
+}
+
+TEST_F(FormTest, DoEventsRunsWaitingInputDuringLongWork) {
+  int clicks = 0;
+  auto& stop = main.Add<CommandButton>(
+      {.name = "stop", .row = 8, .col = 1, .height = 1, .width = 10, .caption = "&Stop"});
+  stop.on_click = [&] { ++clicks; };
+  main.Show();
+  Alt('S');
+  for (int block = 0; block < 3; ++block) {
+    text->SetText(std::to_string(block * 50) + "% complete.");
+    app.DoEvents();
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Shows("100% complete."));
+}
+
+TEST_F(FormTest, QuitUnloadsEveryFormAndEndsEveryLoop) {
+  Form other(app, "CFGFORM", "Config", {0, 18, 25, 47});
+  bool other_unloaded = false;
+  other.on_unload = [&] { other_unloaded = true; };
+  main.on_load = [&] { other.Show(); };
+  // A quit (the terminal's quit event does the same) while a modal box is open.
+  text->on_key_press = [&](KeyPressArgs&) {
+    app.Post([&] { app.Quit(); });
+    app.MessageBox("nested", "");
+  };
+  Type("q");
+  app.Run(main);
+  EXPECT_TRUE(other_unloaded);
+  EXPECT_FALSE(main.loaded());
+}
+
+TEST_F(FormTest, TheCloseBoxUnloads) {
+  Form dialog(app, "dlg", "Dialog", {5, 10, 8, 30});
+  bool unloaded = false;
+  dialog.on_unload = [&] { unloaded = true; };
+  terminal.PushClick(5, 12);
+  dialog.ShowModal();
+  EXPECT_TRUE(unloaded);
+}
+
+}  // namespace
+}  // namespace qb::forms::testing
