@@ -147,8 +147,7 @@ TEST_F(CreateDatabaseFormTest, OkRunsThePendingChecksNameFirst) {
     EXPECT_EQ(MessageTexts().back(), kInvalidNumber);
     EXPECT_EQ(Focused(), "databasesize");
     terminal.PushText("50");
-    terminal.AdvanceClock(1000);  // a separate click, not a double click
-    terminal.PushClick(16, 20);
+    terminal.PushClick(16, 20);  // quickly after the last click: still a click
   });
   const NewDatabaseChoice choice = Run();
   EXPECT_EQ(choice.file_name, "DISKS.QBW");
