@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "disk/restore_form.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/label.h"
@@ -157,6 +158,8 @@ void MainWindow::WireControls() {
   edit_button_->on_click = [this] { FlipCommentEditing(); };
   drive_button_->on_mouse_down = [this](const forms::MouseArgs& a) { DriveButtonDown(a.button); };
   drive_button_->on_click = [this] { DriveButtonClick(); };
+  // Released elsewhere: no click, and the button is no longer held.
+  drive_button_->on_mouse_up = [this](const forms::MouseArgs&) { drive_button_->SetBackColour(7); };
 
   disk_list_->on_click = [this] { OpenDisk(); };
   disk_list_->on_dbl_click = [this] { OpenDisk(); };

@@ -29,6 +29,7 @@ class TextBox;
 }  // namespace forms
 
 class AboutForm;
+class RestoreForm;
 
 class MainWindow : public Prompter, public CatalogWindow {
  public:
@@ -120,8 +121,8 @@ class MainWindow : public Prompter, public CatalogWindow {
 
   // Commands.
   void OpenADatabase();
-  void AddUpdate();
   void ShowRestoreDialog();
+  ColourPair MessageColours() const;
   void SwitchDeleteDisksMode();
   void SwitchDeleteFilesMode();
   void DeleteChosenDisk();
@@ -135,6 +136,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   Session& session_;
   forms::Form form_;
   std::unique_ptr<AboutForm> about_;
+  std::unique_ptr<RestoreForm> restore_;  // made when first shown
 
   forms::ListBox* disk_list_ = nullptr;
   forms::ListBox* file_list_ = nullptr;
