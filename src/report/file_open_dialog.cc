@@ -19,7 +19,6 @@ namespace qb {
 namespace {
 
 using forms::CommandButton;
-using forms::Control;
 using forms::Placement;
 
 constexpr int kPanelHeight = 17;

@@ -13,7 +13,6 @@ namespace {
 
 using forms::CommandButton;
 using forms::Label;
-using forms::Placement;
 using forms::TextBox;
 
 constexpr forms::Rect kBounds{3, 4, 16, 58};
