@@ -148,32 +148,6 @@ TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn
   EXPECT_EQ(prompter.messages().size(), 6u);
 }
 
-TEST_F(CatalogDirectoryTest, StopsAtTheRecordLimitOfADisk) {
-  // 66 archives of 500 members each: 66 x 501 = 33,066 records would be more than a disk holds.
-  testing::Members members;
-  for (int i = 0; i < 500; ++i) members.push_back({std::to_string(i), ""});
-  const std::string zip = testing::ZipArchive(members);
-  DisketteImage image(dir.File("big.img"), "BIG", 4096);
-  image.Directory("ZIPS");
-  for (int i = 0; i < 66; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "ZIPS/A%02d.ZIP", i);
-    image.File(name, zip);
-  }
-  image.Directory("LATER").File("LATER/NEVER.TXT", "n");
-
-  drives.Map('A', {image.path()});
-  CatalogWalk walk(drives, prompter, true);
-  CatalogDirectory(walk, "A:\\");
-  EXPECT_TRUE(walk.record_limit_reached);
-  ASSERT_EQ(walk.block.files.size(), 32767u);
-  ASSERT_EQ(walk.block.directories.size(), 1u);
-  EXPECT_EQ(walk.block.directories[0].entry_count, 32767);
-  // 65 whole archives (32,565 records), then A65.ZIP and its first 201 members.
-  EXPECT_EQ(TrimRight(walk.block.files[32565].file_name), "A65.ZIP");
-  EXPECT_EQ(TrimRight(walk.block.files.back().file_name), "200");
-}
-
 TEST_F(CatalogDirectoryTest, LeavesOutDirectoriesDosCouldNotSearch) {
   // "A:\" + eight levels of nine characters + "*.*" is 78 characters; a ninth level passes 79.
   DisketteImage image(dir.File("deep.img"), "DEEP");

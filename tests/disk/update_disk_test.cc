@@ -201,6 +201,36 @@ TEST_F(UpdateDiskTest, AnOldBlockThatCannotBeReadIsReplacedAllTheSame) {
   EXPECT_EQ(f.prompter.Message(), "Disk WORK1 updated in database O.K.");
 }
 
+TEST_F(UpdateDiskTest, ADiskStopsAtTheRecordLimitAndSaysSo) {
+  // 66 archives of 500 members each: 66 x 501 = 33,066 records would be more than a disk holds.
+  testing::Members members;
+  for (int i = 0; i < 500; ++i) members.push_back({std::to_string(i), ""});
+  const std::string zip = testing::ZipArchive(members);
+  DisketteImage image(f.dir.File("big.img"), "BIG", 4096);
+  image.Directory("ZIPS");
+  for (int i = 0; i < 66; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ZIPS/A%02d.ZIP", i);
+    image.File(name, zip);
+  }
+  image.Directory("LATER").File("LATER/NEVER.TXT", "n");
+  f.session.settings.archive_switch = -1;
+  f.MapDriveA(image.path());
+  Update("BIG");
+
+  EXPECT_EQ(f.prompter.Message(),
+            "Disk BIG added to database O.K.  Only its first 32767 files and archive members "
+            "were catalogued: a disk holds no more.");
+  const testing::StoredDatabase db = ReadStoredDatabase(f.DatabasePath());
+  const StoredDisk& disk = db.disks.at(0);
+  EXPECT_EQ(disk.record.file_record_count, 32767);
+  ASSERT_EQ(disk.block.directories.size(), 1u);
+  EXPECT_EQ(disk.block.directories[0].entry_count, 32767);
+  // 65 whole archives (32,565 records), then A65.ZIP and its first 201 members.
+  EXPECT_EQ(TrimRight(disk.block.files[32565].file_name), "A65.ZIP");
+  EXPECT_EQ(TrimRight(disk.block.files.back().file_name), "200");
+}
+
 TEST_F(UpdateDiskTest, InDeleteFilesModeAnUpdateAsksNothing) {
   DisketteImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");
