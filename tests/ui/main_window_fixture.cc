@@ -14,7 +14,7 @@ void MainWindowTest::Start(const std::string& database_bytes) {
   session_.database_path = path_;
   session_.database_name = "D.QBW";
   session_.database_directory = dir_.path().string();
-  window_ = std::make_unique<MainWindow>(app_, session_);
+  window_ = std::make_unique<RecordingWindow>(app_, session_);
   ASSERT_TRUE(OpenDatabase(session_, *window_));
   window_->ShowArchiveState();
   window_->form().Show();
@@ -22,7 +22,7 @@ void MainWindowTest::Start(const std::string& database_bytes) {
 }
 
 void MainWindowTest::StartWithoutDatabase() {
-  window_ = std::make_unique<MainWindow>(app_, session_);
+  window_ = std::make_unique<RecordingWindow>(app_, session_);
   SetNoDatabase(session_);
   window_->form().Show();
   Settle();

@@ -21,6 +21,23 @@ namespace qb::testing {
 inline constexpr int kDate = (11 << 9) | (3 << 5) | 7;
 inline constexpr int kTime = (14 << 11) | (22 << 5) | 3;
 
+// The window, with every message box it shows recorded before it is answered on the screen.
+class RecordingWindow : public MainWindow {
+ public:
+  using MainWindow::MainWindow;
+  struct Box {
+    std::string text;
+    std::string title;
+    Buttons buttons;
+  };
+  Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                    Icon icon) override {
+    boxes.push_back({text, title, buttons});
+    return MainWindow::MessageBox(text, title, buttons, icon);
+  }
+  std::vector<Box> boxes;
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() : app_(terminal_) {}
@@ -69,7 +86,7 @@ class MainWindowTest : public ::testing::Test {
   term::VirtualTerminal terminal_;
   forms::Application app_;
   Session session_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<RecordingWindow> window_;
 };
 
 }  // namespace qb::testing

@@ -1,0 +1,154 @@
+// The Delete Disks and Delete Files modes on the virtual screen: their warnings, check marks
+// and messages, the Del keys that switch a mode on for one action, and what deleting a disk
+// leaves in the file.
+#include <gtest/gtest.h>
+
+#include "platform/forms/menu_bar.h"
+#include "ui/main_window_fixture.h"
+
+namespace qb {
+namespace {
+
+using testing::FixtureDirectory;
+using testing::FixtureDisk;
+using testing::FixtureFile;
+
+class DeleteModesTest : public testing::MainWindowTest {
+ protected:
+  // GAMES: 4 records in the directories \ and \A\ (paths of 1 and 3), comments of 10 and 7
+  // bytes; WORK without files; dead counters 5 and 7.
+  void StartWithTwoDisks() {
+    Start(testing::BuildDatabase(
+        4,
+        {FixtureDisk("GAMES", 360,
+                     {FixtureDirectory{
+                          "\\", {FixtureFile("A.TXT", 0, 0, "ten bytes!"), FixtureFile("B.TXT")}},
+                      FixtureDirectory{
+                          "\\A\\", {FixtureFile("C.TXT", 0, 0, "seven!!"), FixtureFile("D.TXT")}}}),
+         FixtureDisk("WORK", 720)},
+        5, 7));
+  }
+  bool Checked(const char* item) { return window_->form().menu_bar().FindItem(item)->checked; }
+};
+
+TEST_F(DeleteModesTest, DeleteDisksItemAsksBeforeSwitchingOnAndNotBeforeSwitchingOff) {
+  StartWithTwoDisks();
+  Menu('A', 'D');
+  Enter();  // OK in the warning
+  Settle();
+  ASSERT_EQ(window_->boxes.size(), 1u);
+  EXPECT_EQ(window_->boxes[0].title, "Delete Disks?");
+  EXPECT_EQ(window_->boxes[0].text,
+            "WARNING!\r\n\r\nYou have specified that you want to delete disks from the "
+            "Quillbox database.\r\n\r\nSelect the OK Button to enable Delete Disks mode, or the "
+            "Cancel Button to return to normal operation.");
+  EXPECT_EQ(window_->boxes[0].buttons, Buttons::kOkCancel);
+  EXPECT_EQ(terminal_.bells(), 1);
+  EXPECT_TRUE(window_->delete_disks_mode());
+  EXPECT_TRUE(Checked("deletedisks"));
+  EXPECT_EQ(Message(),
+            "You have enabled the Delete Disks function.  You can disable it by re-selecting "
+            "the Action -- Delete Disks menu item.");
+
+  Menu('A', 'D');
+  Settle();
+  EXPECT_EQ(window_->boxes.size(), 1u);  // no question
+  EXPECT_FALSE(window_->delete_disks_mode());
+  EXPECT_FALSE(Checked("deletedisks"));
+  EXPECT_EQ(Message(),
+            "The Delete Disks function is now disabled.  Quillbox is now in normal mode.");
+
+  Menu('A', 'D');
+  Escape();  // Cancel: the mode stays off; the message box as the menu title left it
+  Settle();
+  EXPECT_FALSE(window_->delete_disks_mode());
+  EXPECT_FALSE(Checked("deletedisks"));
+  EXPECT_EQ(Message(), "");
+}
+
+TEST_F(DeleteModesTest, DeleteFilesItemEndsTheResultsFilterEitherWay) {
+  StartWithTwoDisks();
+  window_->results_filter().kind = ResultsFilter::Kind::kFileName;
+  Menu('A', 'F');
+  Enter();
+  Settle();
+  EXPECT_EQ(window_->boxes.back().title, "Enable Delete Files Mode?");
+  EXPECT_NE(window_->boxes.back().text.find("delete files from the Quillbox database.  \r\n"),
+            std::string::npos);
+  EXPECT_TRUE(window_->DeleteFilesMode());
+  EXPECT_TRUE(Checked("deletefiles"));
+  EXPECT_EQ(window_->results_filter().kind, ResultsFilter::Kind::kNone);
+  EXPECT_EQ(Message(),
+            "You have enabled the Delete Files function.  You can disable it by re-selecting "
+            "the Action -- Delete Files menu item.");
+  window_->results_filter().kind = ResultsFilter::Kind::kComment;
+  Menu('A', 'F');
+  Settle();
+  EXPECT_FALSE(window_->DeleteFilesMode());
+  EXPECT_FALSE(Checked("deletefiles"));
+  EXPECT_EQ(window_->results_filter().kind, ResultsFilter::Kind::kNone);
+  EXPECT_EQ(Message(),
+            "The Delete files function is now disabled.  Quillbox is now in normal mode.");
+}
+
+TEST_F(DeleteModesTest, DelInTheDiskListDeletesTheChosenDiskWithTheModeOff) {
+  StartWithTwoDisks();
+  ClickLine("DISKLIST", 0);
+  Key(term::key::kDelete);
+  Key('Y', 0, 'y');
+  Settle();
+  ASSERT_EQ(window_->boxes.size(), 1u);
+  EXPECT_EQ(window_->boxes[0].title, "Delete GAMES?");
+  EXPECT_EQ(window_->boxes[0].text, "Do you really want to delete disk GAMES from the data base?");
+  EXPECT_EQ(window_->boxes[0].buttons, Buttons::kYesNo);
+  // The mode is off again, its item unchecked.
+  EXPECT_FALSE(window_->delete_disks_mode());
+  EXPECT_FALSE(Checked("deletedisks"));
+  // In the file: the slot freed, the counters raised by 4 records and 2 x 4 + 1 + 3 + 10 + 7.
+  std::unique_ptr<Session> fresh = Reopen();
+  EXPECT_EQ(fresh->database.disk(1).disk_name, "nullnullnul");
+  EXPECT_EQ(fresh->database.disk(1).data_position, -1);
+  EXPECT_EQ(fresh->database.dead_file_records, 5 + 4);
+  EXPECT_EQ(fresh->database.dead_bytes, 7 + 29);
+  // On the screen: the list without it, the new figures, no files.
+  EXPECT_EQ(ListLines("DISKLIST"), (std::vector<std::string>{"WORK         720K  0"}));
+  EXPECT_TRUE(ListLines("FILELIST").empty());
+  EXPECT_EQ(Text("USEDPANEL"), "1");
+}
+
+TEST_F(DeleteModesTest, InDeleteDisksModeEveryChosenDiskIsOfferedAndNoKeepsIt) {
+  StartWithTwoDisks();
+  Menu('A', 'D');
+  Enter();
+  Settle();
+  const std::string before = testing::ReadFileBytes(path_);
+  ClickLine("DISKLIST", 0);
+  Key('N', 0, 'n');
+  Settle();
+  EXPECT_EQ(window_->boxes.back().title, "Delete GAMES?");
+  EXPECT_EQ(testing::ReadFileBytes(path_), before);
+  EXPECT_EQ(ListLines("DISKLIST").size(), 2u);
+  EXPECT_EQ(ListLines("FILELIST").size(), 4u);  // opened and listed
+  ClickLine("DISKLIST", 1);
+  Key('Y', 0, 'y');
+  Settle();
+  EXPECT_EQ(window_->boxes.back().title, "Delete WORK?");
+  EXPECT_EQ(ListLines("DISKLIST"), (std::vector<std::string>{"GAMES        360K  4"}));
+  EXPECT_TRUE(window_->delete_disks_mode());  // the mode stays on
+}
+
+TEST_F(DeleteModesTest, DelInTheFileListStartsTheDeletionWithTheModeOff) {
+  StartWithTwoDisks();
+  ClickLine("DISKLIST", 0);
+  ClickLine("FILELIST", 2);
+  Key(term::key::kDelete);
+  Key('N', 0, 'n');  // No: the diskette is not touched
+  Settle();
+  ASSERT_FALSE(window_->boxes.empty());
+  EXPECT_EQ(window_->boxes.back().title, "Delete \\A\\C.TXT?");
+  EXPECT_FALSE(window_->DeleteFilesMode());
+  EXPECT_EQ(ListLines("FILELIST").size(), 4u);
+}
+
+}  // namespace
+}  // namespace qb
