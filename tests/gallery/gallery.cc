@@ -242,14 +242,14 @@ void Gallery::BuildMenus() {
                   },
                   {term::key::kF1 + 1, 0});
 
-  bar.AddMenu("colours", "&Look", [this] {
+  bar.AddMenu("view", "&View", [this] {
     startup_look_ = !startup_look_;
     if (startup_look_) {
       for (const auto& entry : kStartupDesktop) app_.desktop_colours().Set(entry[0], entry[1]);
     } else {
       app_.desktop_colours().Reset();
     }
-    Status(startup_look_ ? "Look: program colours" : "Look: plain colours");
+    Status(startup_look_ ? "View: program colours" : "View: plain colours");
   });
 
   forms::Menu& help = bar.AddMenu("helpmenu", "&Help");
