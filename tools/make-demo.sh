@@ -119,8 +119,9 @@ mcopy -m -i "$dir/floppies/04-nolabel.img" "$src/PHOTO1.PCX" "$src/PHOTO2.PCX" :
 mkimage 05-blank BLANK 360
 
 # Settings as the configuration dialog saves them, with archive names read (ZIP On) so that
-# the demo's archives show their members; the colours as designed.
-printf '"SAMPLE.QBW","A:",53,1,-1,0\r\n0,8\r\n15,2\r\n11,4\r\n11,4\r\n0,7\r\n15,1\r\n' \
+# the demo's archives show their members. Line 2 colours the window's labels too: yellow on
+# grey, as they are designed.
+printf '"SAMPLE.QBW","A:",53,1,-1,0\r\n14,8\r\n15,2\r\n11,4\r\n11,4\r\n0,7\r\n15,1\r\n' \
   >"$dir/quillbxd.cfg"
 
 mv "$work/SAMPLE.QBW" "$dir/SAMPLE.QBW"
