@@ -51,6 +51,18 @@ TEST_F(MenuTest, KeyboardOpensMenusAndLettersChooseItems) {
   EXPECT_EQ(app.active_window(), &form);
 }
 
+TEST_F(MenuTest, AChosenItemRunsOnAScreenWithoutTheMenu) {
+  bool menu_shown_meanwhile = true;
+  form.menu_bar().FindItem("alldone")->on_click = [&] {
+    menu_shown_meanwhile = Shows("Open a Database");
+  };
+  form.Show();
+  Alt('F');
+  Type("x");
+  Settle();
+  EXPECT_FALSE(menu_shown_meanwhile);
+}
+
 TEST_F(MenuTest, EscClosesAndArrowsSkipSeparatorsAndDisabledItems) {
   form.Show();
   Alt('F');

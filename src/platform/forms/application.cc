@@ -62,6 +62,8 @@ void Application::Post(std::function<void()> task, Form* owner) {
 }
 
 void Application::RunPosted() {
+  // A posted menu choice runs on a screen where the menu has gone.
+  if (!posted_.empty() && dirty_) Refresh();
   while (!posted_.empty()) {
     Posted next = std::move(posted_.front());
     posted_.pop_front();
@@ -103,7 +105,6 @@ bool Application::Turn(int timeout_ms, const Window* loop_window) {
   std::optional<term::Event> event = terminal_.NextEvent(timeout_ms);
   if (!event) return false;
   Dispatch(*event);
-  dirty_ = true;  // every event may change what is shown
   return true;
 }
 
@@ -289,6 +290,7 @@ bool Application::IsModalTarget(const Window* window) const {
 }
 
 void Application::Dispatch(const term::Event& event) {
+  dirty_ = true;  // every event may change what is shown
   switch (event.kind) {
     case term::Event::Kind::kKey: {
       Window* target = active_window();

@@ -131,6 +131,8 @@ class Form : public Window {
   void FocusAfter(const Control& control);
   // Controls that can take the focus now, in tab order (tab index, then creation order).
   std::vector<Control*> TabOrder(bool tab_stops_only = true) const;
+  // Whether `a` comes before `b` in tab order.
+  bool TabBefore(const Control* a, const Control* b) const;
 
   // --- Default and cancel buttons (Enter and Esc not used by the focused control) ---
   void SetDefaultButton(CommandButton* button) { default_button_ = button; }
