@@ -1,7 +1,8 @@
 // The event loop: owns the screen buffer, the stack of shown windows and the modal stack, turns
 // raw terminal events into the forms' events (clicks and double-clicks from press and release
 // times), runs posted tasks, and repaints and flushes before it waits for input. One thread;
-// every handler runs to completion before the next event is taken.
+// every handler runs to completion before the next event is taken. Forms must not outlive
+// the application they were made for.
 #pragma once
 
 #include <deque>
