@@ -132,6 +132,12 @@ TEST_F(ListsTest, FocusRules) {
   Settle();
   EXPECT_TRUE(HasFocus("COMMENTWINDOW"));
   EXPECT_EQ(Text("COMMENTWINDOW"), "my chess");
+  // A click elsewhere goes where the user clicked.
+  ClickLine("FILELIST", 1);
+  Click("EDITBTN");
+  Settle();
+  EXPECT_TRUE(HasFocus("EDITBTN"));
+  Click("EDITBTN");  // editing off again
   // An empty comment window (editing off) passes the focus on at once.
   ClickLine("FILELIST", 0);
   Click("COMMENTWINDOW");
