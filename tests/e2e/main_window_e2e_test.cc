@@ -54,7 +54,9 @@ void Escape(TmuxSession& tmux) {
 
 TEST(MainWindowEndToEnd, EmptyFolderShowsTheOpenFailureThenMakesAndOpensADatabase) {
   TempDir dir;
-  TmuxSession tmux({QuillboxBinary()}, In(dir.path().string()));
+  TmuxSession::Options options = In(dir.path().string());
+  options.env.push_back({"SHELL", "/bin/sh"});
+  TmuxSession tmux({QuillboxBinary()}, options);
   ASSERT_TRUE(tmux.WaitForText("Error opening or reading database SAMPLE.QBW."));
   EXPECT_TRUE(tmux.WaitForText("Please select a different database for use."));
   tmux.SendKey("Enter");
@@ -84,6 +86,16 @@ TEST(MainWindowEndToEnd, EmptyFolderShowsTheOpenFailureThenMakesAndOpensADatabas
   ASSERT_TRUE(tmux.WaitForNoText("Open a Quillbox Database"));
   EXPECT_TRUE(tmux.WaitForText("MYDB.QBW"));
   EXPECT_TRUE(tmux.WaitForText(" 20 "));  // the slot count
+
+  // File > Dos Shell: the shell has the terminal until exit; then the window is back.
+  tmux.SendKey("M-f");
+  KeyWhen(tmux, "Dos Shell", "d");
+  ASSERT_TRUE(tmux.WaitForText("Type exit to return to Quillbox."));
+  tmux.SendText("exit");
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForNoText("Type exit to return to Quillbox."));
+  EXPECT_TRUE(tmux.WaitForText("MYDB.QBW"));
+  EXPECT_TRUE(tmux.WaitForText(" 20 "));
 
   tmux.SendKey("M-f");
   KeyWhen(tmux, "Exit", "x");
