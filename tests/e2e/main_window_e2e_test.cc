@@ -256,6 +256,10 @@ TEST(MainWindowEndToEnd, ScreenAfterStartUpFollowsTheDesign) {
 
   EXPECT_NE(lines[0].find("Quillbox for DOS Version 8.00"), std::string::npos);
   EXPECT_EQ(text_at(1, 3, 4), "File");
+  // The desktop colours of start-up: a blue title bar, a magenta menu bar in bright white.
+  EXPECT_EQ(colours[0][40].second, term::kDosToCurses[1]);
+  EXPECT_EQ(colours[1][70],
+            std::make_pair(int{term::kDosToCurses[15]}, int{term::kDosToCurses[5]}));
 
   const ControlDesign* frame = nullptr;
   for (const ControlDesign& d : MainWindowControls()) {
