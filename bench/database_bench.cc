@@ -112,16 +112,13 @@ int main() {
 
   // The first open fills a fresh Database (its lists allocated); reopening, as the program does
   // after every change to the slots, overwrites them in place.
-  double first_open = 0;
-  {
+  const double first_open = Median(kRuns, [&] {
     qb::Database fresh;
-    first_open = Median(1, [&] {
-      if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, fresh) !=
-          qb::ReadOutcome::kOpened) {
-        abort();
-      }
-    });
-  }
+    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, fresh) !=
+        qb::ReadOutcome::kOpened) {
+      abort();
+    }
+  });
   qb::Database db;
   const double open_time = Median(kRuns, [&] {
     if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db) != qb::ReadOutcome::kOpened) {

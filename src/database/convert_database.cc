@@ -49,8 +49,8 @@ LoadedDisk RootBlock(const std::vector<uint8_t>& list, int file_count) {
   block.directories.push_back(MakeDirectoryHeader(static_cast<int16_t>(file_count), "\\"));
   block.files.resize(file_count);
   for (int i = 0; i < file_count; ++i) {
-    block.files[i].file_name.assign(reinterpret_cast<const char*>(&list[kOldFileEntrySize * i]),
-                                    kFileNameWidth);
+    block.files[i].file_name = std::string_view(
+        reinterpret_cast<const char*>(&list[kOldFileEntrySize * i]), kFileNameWidth);
   }
   return block;
 }

@@ -1,7 +1,9 @@
 #include "database/disk_block.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -50,8 +52,16 @@ int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int
     header.path.resize(kPathFieldWidth, ' ');
     at += header.path_length;
     path_sum += header.path_length;
-    for (int i = 0; i < header.entry_count; ++i, at += kFileRecordSize) {
-      DecodeFileRecord(&bytes[at], loaded.files[next_record++]);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The records are laid out in memory as they are stored: one copy for the whole run.
+      std::memcpy(&loaded.files[next_record], &bytes[at],
+                  size_t{kFileRecordSize} * header.entry_count);
+      next_record += header.entry_count;
+      at += size_t{kFileRecordSize} * header.entry_count;
+    } else {
+      for (int i = 0; i < header.entry_count; ++i, at += kFileRecordSize) {
+        DecodeFileRecord(&bytes[at], loaded.files[next_record++]);
+      }
     }
   }
   if (next_record != records) Damaged(database, "entry counts do not add up to the file count");

@@ -36,11 +36,10 @@ bool TakeSlots(std::span<const uint8_t> start, int64_t length, Database& databas
   for (int k = 1; k <= slots; ++k) {
     const uint8_t* bytes = start.data() + SlotPosition(k) - 1;
     if (!SlotFitsCurrentLayout(bytes, data_start, length)) return false;
-    DiskRecord& disk = database.disk(k);
-    DecodeDiskRecord(bytes, disk);
+    DecodeDiskRecord(bytes, database.disk(k));
     if (IsFreeSlotName(reinterpret_cast<const char*>(bytes))) continue;
     database.in_use_order.push_back(static_cast<int16_t>(k));
-    total += disk.file_record_count;
+    total += GetInt32(bytes + 23);
   }
   if (total > std::numeric_limits<int32_t>::max()) return false;
   database.total_file_records = static_cast<int32_t>(total);

@@ -4,12 +4,15 @@
 // positions 1-based.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "base/fixed_text.h"
 #include "base/little_endian.h"
 
 namespace qb {
@@ -53,25 +56,27 @@ inline constexpr int64_t DataAreaPosition(int slot_count) {
 }
 
 struct DiskRecord {
-  std::string disk_name = kNeverUsedMarker;  // 11 bytes, blank-padded
-  std::string reserved = std::string(kReservedWidth, ' ');
+  FixedText<kDiskNameWidth> disk_name = kNeverUsedMarker;
+  FixedText<kReservedWidth> reserved;
   int16_t free_space = 0;  // thousands of bytes; -1 above 32767
   int32_t file_record_count = 0;
   int16_t directory_count = 0;
   int32_t data_position = -1;  // 1-based
 
   // Either free-slot marker, compared byte for byte.
-  bool IsFree() const {
-    return disk_name.size() == kDiskNameWidth && IsFreeSlotName(disk_name.data());
-  }
+  bool IsFree() const { return IsFreeSlotName(disk_name.data()); }
 };
 
+// Laid out as stored (on a little-endian host), so a whole block of records is one copy.
 struct FileRecord {
-  std::string file_name = std::string(kFileNameWidth, ' ');  // 12 bytes, blank-padded
+  FixedText<kFileNameWidth> file_name;
   int16_t file_date = 0;
   int16_t file_time = 0;
   int32_t comment_position = 0;  // below 1: no comment
 };
+static_assert(sizeof(FileRecord) == kFileRecordSize && offsetof(FileRecord, file_date) == 12 &&
+              offsetof(FileRecord, comment_position) == 16 &&
+              std::is_trivially_copyable_v<FileRecord>);
 
 struct DirectoryHeader {
   int16_t entry_count = 0;
@@ -86,10 +91,10 @@ struct DirectoryHeader {
 // blank-padded or cut to their width when encoded.
 DatabaseHeader DecodeHeader(const uint8_t* bytes);
 void EncodeHeader(const DatabaseHeader& header, uint8_t* bytes);
-inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record);  // reuses its strings
+inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record);
 DiskRecord DecodeDiskRecord(const uint8_t* bytes);
 void EncodeDiskRecord(const DiskRecord& record, uint8_t* bytes);
-inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record);  // reuses its string
+inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record);
 FileRecord DecodeFileRecord(const uint8_t* bytes);
 void EncodeFileRecord(const FileRecord& record, uint8_t* bytes);
 
@@ -104,22 +109,9 @@ void AppendFileRecord(const FileRecord& record, std::vector<uint8_t>& out);
 std::vector<uint8_t> EncodeCommentRecord(std::string_view text);
 
 // Inline, as whole slot areas and blocks are decoded in tight loops.
-namespace records_internal {
-
-// Copies a fixed-width field, straight into a string that already has the width.
-inline void GetText(const uint8_t* bytes, size_t width, std::string& text) {
-  if (text.size() == width) {
-    std::memcpy(text.data(), bytes, width);
-  } else {
-    text.assign(reinterpret_cast<const char*>(bytes), width);
-  }
-}
-
-}  // namespace records_internal
-
 inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record) {
-  records_internal::GetText(bytes, kDiskNameWidth, record.disk_name);
-  records_internal::GetText(bytes + 11, kReservedWidth, record.reserved);
+  std::memcpy(record.disk_name.data(), bytes, kDiskNameWidth);
+  std::memcpy(record.reserved.data(), bytes + 11, kReservedWidth);
   record.free_space = GetInt16(bytes + 21);
   record.file_record_count = GetInt32(bytes + 23);
   record.directory_count = GetInt16(bytes + 27);
@@ -127,7 +119,7 @@ inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record) {
 }
 
 inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record) {
-  records_internal::GetText(bytes, kFileNameWidth, record.file_name);
+  std::memcpy(record.file_name.data(), bytes, kFileNameWidth);
   record.file_date = GetInt16(bytes + 12);
   record.file_time = GetInt16(bytes + 14);
   record.comment_position = GetInt32(bytes + 16);

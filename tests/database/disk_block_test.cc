@@ -23,7 +23,7 @@ class DiskBlockTest : public ::testing::Test {
 
   static std::vector<std::string> Names(const LoadedDisk& disk) {
     std::vector<std::string> names;
-    for (const FileRecord& f : disk.files) names.push_back(f.file_name);
+    for (const FileRecord& f : disk.files) names.push_back(f.file_name.str());
     return names;
   }
 

@@ -128,7 +128,7 @@ TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn
   // arc keeps the case of the names it was given, and they were upper case.
   EXPECT_EQ(Groups(on), (std::vector<Group>{{"\\PACK\\", expected}}));
   for (const FileRecord& r : on.files) {
-    if (r.file_name.rfind("ONE.TXT", 0) == 0 || r.file_name.rfind("TWO.DAT", 0) == 0) {
+    if (r.file_name.view().starts_with("ONE.TXT") || r.file_name.view().starts_with("TWO.DAT")) {
       EXPECT_EQ(r.file_date, 0);
       EXPECT_EQ(r.file_time, 0);
     }
