@@ -3,6 +3,7 @@
 // within 2x of the plain read.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,12 +89,23 @@ double Median(int runs, const std::function<void()>& work) {
   return times[times.size() / 2];
 }
 
-// One open, one pread of `size` bytes at `offset` into a fresh buffer, one close.
-void PlainRead(const std::string& path, off_t offset, size_t size) {
+// One open, one pread of `size` bytes at `offset`, one close. Into a reused buffer, or into
+// memory fresh from the system, which (like a first open's new tables) is faulted in as the
+// bytes land.
+void PlainRead(const std::string& path, off_t offset, size_t size, bool fresh_memory = false) {
   const int fd = open(path.c_str(), O_RDONLY);
-  std::vector<uint8_t> buffer(size);
-  if (fd < 0 || pread(fd, buffer.data(), size, offset) != static_cast<ssize_t>(size)) abort();
+  static std::vector<uint8_t> reused;
+  void* buffer = nullptr;
+  if (fresh_memory) {
+    buffer = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED) abort();
+  } else {
+    reused.resize(size);
+    buffer = reused.data();
+  }
+  if (fd < 0 || pread(fd, buffer, size, offset) != static_cast<ssize_t>(size)) abort();
   close(fd);
+  if (fresh_memory) munmap(buffer, size);
 }
 
 void Report(const char* what, double ours, double plain, size_t bytes) {
@@ -110,8 +122,9 @@ int main() {
   const size_t big_block = Generate(path);
   constexpr int kRuns = 31;
 
-  // The first open fills a fresh Database (its lists allocated); reopening, as the program does
-  // after every change to the slots, overwrites them in place.
+  // The first open fills a fresh Database (its tables new memory, so it is compared with a read
+  // into new memory); reopening, as the program does after every change to the slots,
+  // overwrites them in place (compared with a read into a reused buffer).
   const double first_open = Median(kRuns, [&] {
     qb::Database fresh;
     if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, fresh) !=
@@ -127,9 +140,10 @@ int main() {
   });
   const size_t slot_area = qb::DataAreaPosition(kSlots) - 1;
   const double open_plain = Median(kRuns, [&] { PlainRead(path, 0, slot_area); });
+  const double fresh_plain = Median(kRuns, [&] { PlainRead(path, 0, slot_area, true); });
   std::printf("database: %d slots, %d file records, %lld bytes\n", db.slot_count,
               db.total_file_records, static_cast<long long>(db.file.Length()));
-  Report("OpenDatabase, first time", first_open, open_plain, slot_area);
+  Report("OpenDatabase, first time", first_open, fresh_plain, slot_area);
   Report("OpenDatabase, reopening", open_time, open_plain, slot_area);
 
   const double load = Median(kRuns, [&] {

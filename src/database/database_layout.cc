@@ -27,15 +27,7 @@ bool InDataArea(int64_t position, int64_t size, int64_t data_start, int64_t leng
 }  // namespace
 
 bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length) {
-  if (IsFreeName(record)) return true;
-  const int32_t files = GetInt32(record + 23);
-  const int16_t directories = GetInt16(record + 27);
-  const int32_t position = GetInt32(record + 29);
-  if (files < 0 || directories < 0) return false;
-  if (files == 0) return true;
-  const int64_t least_size =
-      int64_t{kFileRecordSize} * files + int64_t{kDirectoryHeaderSize} * directories;
-  return directories > 0 && InDataArea(position, least_size, data_start, length);
+  return IsFreeName(record) || DiskFitsCurrentLayout(DecodeDiskRecord(record), data_start, length);
 }
 
 bool FitsCurrentLayout(std::span<const uint8_t> start, int64_t length) {

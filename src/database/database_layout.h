@@ -29,8 +29,19 @@ FileLayout ClassifyDatabase(std::span<const uint8_t> start, int64_t length);
 bool FitsCurrentLayout(std::span<const uint8_t> start, int64_t length);
 bool FitsEarlierLayout(std::span<const uint8_t> start, int64_t length);
 
-// One 33-byte slot against the current layout, in a file whose data area starts at
-// `data_start` and which is `length` bytes long (a free slot always fits).
+// A disk in use against the current layout, in a file whose data area starts at `data_start`
+// and which is `length` bytes long: counts not negative, and a disk with files has a block
+// whose fixed part lies inside the data area. Inline: every slot of every open runs it.
+inline bool DiskFitsCurrentLayout(const DiskRecord& disk, int64_t data_start, int64_t length) {
+  if (disk.file_record_count < 0 || disk.directory_count < 0) return false;
+  if (disk.file_record_count == 0) return true;
+  const int64_t least_size = int64_t{kFileRecordSize} * disk.file_record_count +
+                             int64_t{kDirectoryHeaderSize} * disk.directory_count;
+  return disk.directory_count > 0 && disk.data_position >= data_start &&
+         disk.data_position - 1 + least_size <= length;
+}
+
+// One 33-byte slot against the current layout (a free slot always fits).
 bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length);
 
 // An old disk entry and an old file entry, decoded.

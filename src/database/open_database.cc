@@ -30,17 +30,18 @@ bool TakeSlots(std::span<const uint8_t> start, int64_t length, Database& databas
   database.dead_file_records = header.dead_file_records;
   database.dead_bytes = header.dead_bytes;
   database.disks.resize(slots);
-  database.in_use_order.clear();
-  database.in_use_order.reserve(slots);
+  database.in_use_order.resize(slots);
+  int in_use = 0;
   int64_t total = 0;
   for (int k = 1; k <= slots; ++k) {
-    const uint8_t* bytes = start.data() + SlotPosition(k) - 1;
-    if (!SlotFitsCurrentLayout(bytes, data_start, length)) return false;
-    DecodeDiskRecord(bytes, database.disk(k));
-    if (IsFreeSlotName(reinterpret_cast<const char*>(bytes))) continue;
-    database.in_use_order.push_back(static_cast<int16_t>(k));
-    total += GetInt32(bytes + 23);
+    DiskRecord& disk = database.disk(k);
+    DecodeDiskRecord(start.data() + SlotPosition(k) - 1, disk);
+    if (disk.IsFree()) continue;
+    if (!DiskFitsCurrentLayout(disk, data_start, length)) return false;
+    database.in_use_order[in_use++] = static_cast<int16_t>(k);
+    total += disk.file_record_count;
   }
+  database.in_use_order.resize(in_use);
   if (total > std::numeric_limits<int32_t>::max()) return false;
   database.total_file_records = static_cast<int32_t>(total);
   database.disks_in_use_count = static_cast<int16_t>(database.in_use_order.size());
