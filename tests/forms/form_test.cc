@@ -195,6 +195,36 @@ TEST_F(FormTest, QuitUnloadsEveryFormAndEndsEveryLoop) {
   EXPECT_FALSE(main.loaded());
 }
 
+// A button, or a label used as one, clicks on every press and release however quick; a
+// control that has a double-click handler gets the double click instead.
+TEST_F(FormTest, QuickSecondClicksOnButtonsAndLabelsAreClicksToo) {
+  auto& drive = main.Add<Label>({.name = "DrvBtn", .row = 8, .col = 1, .width = 4});
+  std::vector<std::string> log;
+  exit->on_click = [&] { log.push_back("button"); };
+  drive.on_click = [&] { log.push_back("label"); };
+  main.Show();
+  Settle();
+  const Rect b = exit->ScreenRect();
+  const Rect d = drive.ScreenRect();
+  terminal.PushClick(b.row + 1, b.col + 2);
+  terminal.AdvanceClock(100);
+  terminal.PushClick(b.row + 1, b.col + 2);
+  terminal.AdvanceClock(100);
+  terminal.PushClick(d.row, d.col, term::MouseButton::kRight);
+  terminal.AdvanceClock(100);
+  terminal.PushClick(d.row, d.col, term::MouseButton::kRight);
+  Settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"button", "button", "label", "label"}));
+  drive.on_dbl_click = [&] { log.push_back("label double"); };
+  terminal.AdvanceClock(1000);
+  terminal.PushClick(d.row, d.col);
+  terminal.AdvanceClock(100);
+  terminal.PushClick(d.row, d.col);
+  Settle();
+  EXPECT_EQ(log.back(), "label double");
+  EXPECT_EQ(log.size(), 6u);
+}
+
 TEST_F(FormTest, TheCloseBoxUnloads) {
   Form dialog(app, "dlg", "Dialog", {5, 10, 8, 30});
   bool unloaded = false;

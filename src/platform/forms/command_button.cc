@@ -45,6 +45,10 @@ bool CommandButton::HandleKeyPress(uint8_t ch) {
   return true;
 }
 
+void CommandButton::HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) {
+  if (inside) FireClick();
+}
+
 void CommandButton::HandleAccessKey() {
   SetFocus();
   FireClick();

@@ -1,6 +1,6 @@
 // A command button: Enter, Space, its access key or a mouse click (left or right button)
-// clicks it. Three rows or more draw it as a box, double-lined while it has the focus or is
-// the form's default button; one row draws it as "< Caption >".
+// clicks it; a quick second click is a click too. Three rows or more draw it as a box, double-lined
+// while it has the focus or is the form's default button; one row draws it as "< Caption >".
 #pragma once
 
 #include "platform/forms/control.h"
@@ -14,6 +14,8 @@ class CommandButton : public Control {
 
   void Paint(Painter& painter) override;
   bool HandleKeyPress(uint8_t ch) override;
+  // Every press and release inside is a click, however quick: a button has no double click.
+  void HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) override;
   void HandleAccessKey() override;
 };
 

@@ -127,7 +127,9 @@ uint8_t Control::TextColour() const {
 
 void Control::HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) {
   if (!inside) return;
-  if (double_click) {
+  // Without a double-click handler a quick second click is a click, so a label used as a
+  // button answers every press.
+  if (double_click && on_dbl_click) {
     FireDblClick();
   } else {
     FireClick();

@@ -141,7 +141,8 @@ class Control {
   // A character's own meaning, after the key-press handler; true when used.
   virtual bool HandleKeyPress(uint8_t ch) { return false; }
   virtual void HandleMousePress(const MouseArgs& args, bool double_click) {}
-  // Default: a release inside gives a click, or a double-click when the press was a second one.
+  // Default: a release inside gives a click, or a double-click when the press was a quick
+  // second one and there is a double-click handler.
   virtual void HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click);
   virtual void HandleWheel(int rows) {}
   // The caret cell (screen coordinates) while this control has the focus; none hides it.

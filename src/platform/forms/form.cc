@@ -332,8 +332,8 @@ void Form::HandleMouse(const term::MouseEvent& mouse, bool double_click) {
     const Rect client = ClientRect();
     if (on_mouse_up) on_mouse_up({button, mouse.shift, row - client.row, col - client.col});
     if (!bounds_.Contains(row, col)) return;
-    if (double_click) {
-      if (on_dbl_click) on_dbl_click();
+    if (double_click && on_dbl_click) {
+      on_dbl_click();
     } else if (on_click) {
       on_click();
     }

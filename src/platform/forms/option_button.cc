@@ -78,7 +78,7 @@ bool OptionButton::HandleKeyPress(uint8_t ch) {
 
 void OptionButton::HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) {
   if (!inside) return;
-  if (double_click) {
+  if (double_click && on_dbl_click) {
     FireDblClick();
   } else {
     Choose();
