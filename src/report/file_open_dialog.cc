@@ -157,9 +157,6 @@ class FileOpenForm {
       form_.Hide();
     };
     ok_->on_click = [this] { OkClicked(); };
-    // A quick second click on a button is a click too, not a lost double click.
-    ok_->on_dbl_click = ok_->on_click;
-    cancel_->on_dbl_click = cancel_->on_click;
   }
 
   void ShowFailure(const std::string& description) {

@@ -97,9 +97,6 @@ class CreateDatabaseForm {
     size_->on_change = [this] { size_accepted_ = false; };
     ok_->on_click = [this] { OkClicked(); };
     cancel_->on_click = [this] { form_.Unload(); };
-    // A quick second click on a button is a click too, not a lost double click.
-    ok_->on_dbl_click = ok_->on_click;
-    cancel_->on_dbl_click = cancel_->on_click;
   }
 
   NewDatabaseChoice Run() {
