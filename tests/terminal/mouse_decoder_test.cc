@@ -1,5 +1,6 @@
 #include "platform/terminal/mouse_decoder.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
 
 namespace qb::term {

@@ -1,7 +1,11 @@
 #include "platform/terminal/mouse_decoder.h"
 
+#include <curses.h>
+
 namespace qb::term {
 namespace {
+
+static_assert(sizeof(mmask_t) <= sizeof(MouseInput::bstate));
 
 struct ButtonBits {
   MouseButton button;
@@ -17,7 +21,7 @@ constexpr std::array<ButtonBits, 3> kButtons = {{
      BUTTON3_DOUBLE_CLICKED, BUTTON3_TRIPLE_CLICKED},
 }};
 
-int Modifiers(mmask_t bstate) {
+int Modifiers(uint64_t bstate) {
   int shift = 0;
   if (bstate & BUTTON_SHIFT) shift |= kShift;
   if (bstate & BUTTON_CTRL) shift |= kCtrl;
@@ -35,7 +39,7 @@ std::vector<MouseEvent> MouseDecoder::Feed(const MouseInput& input) {
   };
   for (size_t i = 0; i < kButtons.size(); ++i) {
     const ButtonBits& b = kButtons[i];
-    const mmask_t s = input.bstate;
+    const uint64_t s = input.bstate;
     int clicks = 0;
     if (s & b.clicked) clicks = 1;
     if (s & b.double_clicked) clicks = 2;

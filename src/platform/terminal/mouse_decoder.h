@@ -1,11 +1,11 @@
 // Turns ncurses mouse reports (getmouse's button-state bits at a cell) into plain press and
 // release events. ncurses merges a press and its release that arrive in one read into a
 // CLICKED, or drops the press and leaves a lone RELEASED; both become a press plus a release.
+// Curses stays out of this header: its macros (border, move, OK) would reach every layer.
 #pragma once
 
-#include <curses.h>
-
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/terminal/event.h"
@@ -13,7 +13,7 @@
 namespace qb::term {
 
 struct MouseInput {
-  mmask_t bstate = 0;
+  uint64_t bstate = 0;  // getmouse's mmask_t bits
   int row = 0;
   int col = 0;
 };
