@@ -1,11 +1,10 @@
 #include "database/make_database.h"
 
-#include <sys/stat.h>
-
 #include "base/numbers.h"
 #include "base/text.h"
 #include "database/create_database.h"
 #include "database/name_check.h"
+#include "platform/host/binary_file.h"
 #include "platform/host/dos_names.h"
 
 namespace qb {
@@ -38,9 +37,18 @@ bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& f
   const std::string& directory = session.make_directory;
   // An existing database (in any case of its name) is not written over unasked.
   const std::string existing = FindDosName(directory + "/" + file_name);
-  struct stat st;
   std::string target = file_name;
-  if (stat(existing.c_str(), &st) == 0) {
+  // Replacing the open database would leave the program writing to a file without a name.
+  if (session.database.file.is_open() && SameFile(existing, session.database.file.path())) {
+    prompter.Bell();
+    prompter.MessageBox("Database " + file_name +
+                            " is the open database.  Open another database before making a new "
+                            "one in its place.",
+                        "", Buttons::kOk, Icon::kExclamation);
+    prompter.SetMessage("Make a Database function cancelled.");
+    return false;
+  }
+  if (FileExists(existing)) {
     prompter.Bell();
     const Answer answer = prompter.MessageBox(
         "A file named " + file_name + " already exists in " + directory + "/." + kParagraphBreak +

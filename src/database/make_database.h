@@ -21,7 +21,8 @@ std::optional<int16_t> AcceptDiskCount(const std::string& typed, Prompter& promp
 
 // Writes the new database `file_name` with `slot_count` slots into the make directory, with
 // the closing message. A file of that name already there is replaced only after the user
-// agrees, and then as a whole. Returns true when the database was written.
+// agrees, and then as a whole; the open database is never replaced. Returns true when the
+// database was written.
 bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& file_name,
                       int16_t slot_count);
 

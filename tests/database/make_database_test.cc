@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/text.h"
+#include "database/open_database.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -69,6 +72,44 @@ TEST(MakeDatabase, WritesIntoTheMakeDirectoryAndAsksBeforeReplacing) {
   prompter.Answering(Answer::kYes).Answering(Answer::kOk);
   ASSERT_TRUE(WriteNewDatabase(session, prompter, "OLD.QBW", 10));
   EXPECT_EQ(testing::ReadFileBytes(dir.File("old.qbw")).size(), 340u);
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// The open database is never replaced under the program: its disks and every later write
+// would go to a file that no longer has a name.
+TEST(MakeDatabase, TheOpenDatabaseIsNotReplaced) {
+  testing::TempDir dir;
+  Session session;
+  session.make_directory = dir.path().string();
+  testing::ScriptedPrompter prompter;
+  prompter.Answering(Answer::kOk);
+  ASSERT_TRUE(WriteNewDatabase(session, prompter, "OPEN.QBW", 5));
+  testing::WriteFileBytes(dir.File("open.qbw"), testing::ReadFileBytes(dir.File("OPEN.QBW")));
+  std::filesystem::remove(dir.File("OPEN.QBW"));
+  session.database_path = dir.File("open.qbw");
+  ASSERT_TRUE(OpenDatabase(session, prompter));
+  const std::string before = testing::ReadFileBytes(dir.File("open.qbw"));
+
+  prompter.Answering(Answer::kYes);  // whatever is asked, the answer would be to go on
+  EXPECT_FALSE(WriteNewDatabase(session, prompter, "OPEN.QBW", 10));
+  EXPECT_EQ(prompter.MessageBoxes().back().text,
+            "Database OPEN.QBW is the open database.  Open another database before making a new "
+            "one in its place.");
+  EXPECT_EQ(prompter.MessageBoxes().back().icon, Icon::kExclamation);
+  EXPECT_EQ(prompter.Message(), "Make a Database function cancelled.");
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("open.qbw")), before);
+  EXPECT_TRUE(prompter.AllAnswersUsed());
+
+  // Once another is open (or none), the file may be replaced as any other.
+  SetNoDatabase(session);
+  prompter.Answering(Answer::kYes).Answering(Answer::kOk);
+  ASSERT_TRUE(WriteNewDatabase(session, prompter, "OPEN.QBW", 10));
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("open.qbw")).size(), 340u);
 }
 
 }  // namespace

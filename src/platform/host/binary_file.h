@@ -70,4 +70,7 @@ bool RemoveFile(const std::string& path);
 // Whether a file (or anything else) exists under that name.
 bool FileExists(const std::string& path);
 
+// Whether the two names reach the same existing file (one file under two names counts).
+bool SameFile(const std::string& a, const std::string& b);
+
 }  // namespace qb
