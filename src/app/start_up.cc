@@ -8,7 +8,6 @@
 
 #include "app/configuration_file.h"
 #include "base/text.h"
-#include "database/open_database.h"
 #include "platform/host/dos_names.h"
 
 namespace qb {
@@ -52,11 +51,6 @@ void LoadConfiguration(Session& session) {
   settings.printlines_per_page =
       static_cast<int16_t>(std::clamp<int>(settings.report_body_lines + 7, INT16_MIN, INT16_MAX));
   session.make_directory = session.database_directory;
-}
-
-void StartUp(Session& session, Prompter& prompter) {
-  LoadConfiguration(session);
-  OpenDatabase(session, prompter);
 }
 
 }  // namespace qb

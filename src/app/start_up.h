@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/prompter.h"
 #include "app/session.h"
 
 namespace qb {
@@ -13,10 +12,6 @@ namespace qb {
 // replace the database path and the scalar settings (colours read before the failure stay).
 // Then derives the database name and directory, printlines per page and the make directory.
 void LoadConfiguration(Session& session);
-
-// Start-up up to the main window: the configuration, then the configured database opened
-// (a failure is reported by the open and leaves no database open; start-up goes on).
-void StartUp(Session& session, Prompter& prompter);
 
 // Database name (the part after the last '/', upper-cased) and directory (the part before it,
 // or the current directory when there is no '/') from `path`, which becomes the database path.

@@ -24,11 +24,12 @@ bool InDataArea(int64_t position, int64_t size, int64_t data_start, int64_t leng
   return position >= data_start && position - 1 + size <= length;
 }
 
-}  // namespace
-
+// One 33-byte slot against the current layout (a free slot always fits).
 bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length) {
   return IsFreeName(record) || DiskFitsCurrentLayout(DecodeDiskRecord(record), data_start, length);
 }
+
+}  // namespace
 
 bool FitsCurrentLayout(std::span<const uint8_t> start, int64_t length) {
   const int slots = SlotCountFitting(start, length, kDiskRecordSize);

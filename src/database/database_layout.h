@@ -41,9 +41,6 @@ inline bool DiskFitsCurrentLayout(const DiskRecord& disk, int64_t data_start, in
          disk.data_position - 1 + least_size <= length;
 }
 
-// One 33-byte slot against the current layout (a free slot always fits).
-bool SlotFitsCurrentLayout(const uint8_t* record, int64_t data_start, int64_t length);
-
 // An old disk entry and an old file entry, decoded.
 struct OldDiskEntry {
   std::string disk_name;  // 11 bytes

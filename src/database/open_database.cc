@@ -115,7 +115,7 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
     file.ReadAt(1, buffer.data(), buffer.size());
     const std::span<const uint8_t> start(buffer);
     if (!TakeSlots(start, length, database)) {
-      const bool earlier = !FitsCurrentLayout(start, length) && FitsEarlierLayout(start, length);
+      const bool earlier = ClassifyDatabase(start, length) == FileLayout::kEarlier;
       ClearDatabase(database);
       return earlier ? ReadOutcome::kEarlierFormat : ReadOutcome::kUnreadable;
     }
