@@ -179,16 +179,14 @@ void ApplySgr(const std::string& params, TmuxSession::CellColors& c) {
 }  // namespace
 
 TmuxSession::CellColors TmuxSession::ColorsAt(int row, int col) const {
+  // capture-pane -e writes a colour only where it changes, and goes on with it on the next
+  // line: read from the top. It also drops trailing blanks but keeps their colour codes, so a
+  // cell past the end of its line has the colour the line ends with.
   const std::string screen = Capture(true);
-  size_t pos = 0;
-  for (int r = 0; r < row && pos != std::string::npos; ++r) {
-    pos = screen.find('\n', pos);
-    if (pos != std::string::npos) ++pos;
-  }
   CellColors colors;
-  if (pos == std::string::npos) return colors;
+  int r = 0;
   int cell = 0;
-  while (pos < screen.size() && screen[pos] != '\n') {
+  for (size_t pos = 0; pos < screen.size();) {
     if (screen[pos] == '\033' && pos + 1 < screen.size() && screen[pos + 1] == '[') {
       const size_t end = screen.find_first_of("ABCDEFGHJKSTfmnsu", pos + 2);
       if (end == std::string::npos) break;
@@ -196,13 +194,20 @@ TmuxSession::CellColors TmuxSession::ColorsAt(int row, int col) const {
       pos = end + 1;
       continue;
     }
-    if (cell == col) return colors;
+    if (screen[pos] == '\n') {
+      if (r == row) return colors;
+      ++r;
+      cell = 0;
+      ++pos;
+      continue;
+    }
+    if (r == row && cell == col) return colors;
     // One cell per character: skip the UTF-8 continuation bytes.
     ++pos;
     while (pos < screen.size() && (static_cast<unsigned char>(screen[pos]) & 0xC0) == 0x80) ++pos;
     ++cell;
   }
-  return CellColors{};  // past the end of the line: trailing default blanks
+  return colors;
 }
 
 bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& ready,

@@ -78,6 +78,14 @@ TEST_F(TerminalProbeTest, ShowsDosColoursAsTerminalColours) {
   // DOS black is real black, never the terminal's default colour.
   EXPECT_EQ(tmux_.ColorsAt(2, 20).bg, 0);
   EXPECT_EQ(tmux_.ColorsAt(2, 20).fg, 7);
+  // Cells whose colour tmux carries over from the line above, and the blue title bar's
+  // trailing blanks, read back as drawn.
+  for (int row = 2; row < 18; ++row) {
+    EXPECT_EQ(tmux_.ColorsAt(row, 0).fg, 7) << "row " << row;
+    EXPECT_EQ(tmux_.ColorsAt(row, 0).bg, 0) << "row " << row;
+  }
+  EXPECT_EQ(tmux_.ColorsAt(0, 79).bg, 4);
+  EXPECT_EQ(tmux_.ColorsAt(0, 79).fg, 15);
 }
 
 TEST_F(TerminalProbeTest, DecodesKeys) {
