@@ -225,6 +225,17 @@ TEST_F(FormTest, QuickSecondClicksOnButtonsAndLabelsAreClicksToo) {
   EXPECT_EQ(log.size(), 6u);
 }
 
+TEST_F(FormTest, TheTerminalsQuitEndsNestedBoxesAndTheMainLoop) {
+  std::string typed = "not asked";
+  text->on_key_press = [&](KeyPressArgs&) { typed = app.InputBox("Name?", "Nested"); };
+  Type("q");
+  terminal.PushQuit();
+  app.Run(main);
+  EXPECT_EQ(typed, "");  // the box ended as cancelled
+  EXPECT_FALSE(main.loaded());
+  EXPECT_EQ(terminal.pending_events(), 0u);
+}
+
 TEST_F(FormTest, TheCloseBoxUnloads) {
   Form dialog(app, "dlg", "Dialog", {5, 10, 8, 30});
   bool unloaded = false;

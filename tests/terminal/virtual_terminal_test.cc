@@ -12,7 +12,8 @@ TEST(VirtualTerminalTest, DeliversTheScriptInOrderWithItsClock) {
   vt.AdvanceClock(300);
   vt.PushClick(4, 5, MouseButton::kRight);
   vt.PushResize();
-  EXPECT_EQ(vt.pending_events(), 4u);
+  vt.PushQuit();
+  EXPECT_EQ(vt.pending_events(), 5u);
 
   std::optional<Event> e = vt.NextEvent(-1);
   ASSERT_TRUE(e);
@@ -26,6 +27,7 @@ TEST(VirtualTerminalTest, DeliversTheScriptInOrderWithItsClock) {
   e = vt.NextEvent(-1);
   EXPECT_EQ(e->mouse.action, MouseAction::kRelease);
   EXPECT_EQ(vt.NextEvent(-1)->kind, Event::Kind::kResize);
+  EXPECT_EQ(vt.NextEvent(-1)->kind, Event::Kind::kQuit);
 }
 
 TEST(VirtualTerminalTest, TypedCharactersCarryTheirKeysAsTheRealTerminalDecodesThem) {

@@ -44,6 +44,12 @@ void VirtualTerminal::PushResize() {
   Push(e);
 }
 
+void VirtualTerminal::PushQuit() {
+  Event e;
+  e.kind = Event::Kind::kQuit;
+  Push(e);
+}
+
 std::optional<Event> VirtualTerminal::NextEvent(int timeout_ms) {
   if (events_.empty()) {
     if (timeout_ms >= 0) {

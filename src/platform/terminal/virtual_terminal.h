@@ -31,6 +31,8 @@ class VirtualTerminal : public Terminal {
   // Press and release at a cell.
   void PushClick(int row, int col, MouseButton button = MouseButton::kLeft);
   void PushResize();
+  // What a quit signal gives (SIGTERM, a terminal that hung up).
+  void PushQuit();
   // Moves the clock on before the next scripted event is delivered.
   void AdvanceClock(int64_t ms) { pending_advance_ += ms; }
   size_t pending_events() const { return events_.size(); }
