@@ -80,6 +80,24 @@ TEST_F(TextBoxTest, LockedBoxMovesTheCaretButKeepsItsText) {
   Settle();
   EXPECT_EQ(box.text(), "read only");
   EXPECT_EQ(box.sel_start(), 9);
+  // Every editing key, also with text after the caret and a selection, in a box of several
+  // lines (where Enter would break the line).
+  box.SetMultiLine(true);
+  int changes = 0;
+  box.on_change = [&] { ++changes; };
+  Key(term::key::kHome);
+  Key(term::key::kDelete);
+  Key(term::key::kDelete, term::kShift);
+  Key(term::key::kRight);
+  Key(term::key::kBackspace, 0, 8);
+  Key(term::key::kRight, term::kShift);
+  Key(term::key::kDelete);
+  Key(term::key::kBackspace, 0, 8);
+  Enter();
+  Type("x");
+  Settle();
+  EXPECT_EQ(box.text(), "read only");
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(TextBoxTest, ShiftArrowsSelectAndTypingReplacesTheSelection) {
