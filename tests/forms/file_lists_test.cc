@@ -126,6 +126,34 @@ TEST_F(FileListsTest, DirectoryListShowsTheWayDownAndOpensWithEnter) {
   EXPECT_EQ(dirs->path(), root + "/CAT");
 }
 
+TEST_F(FileListsTest, ADirectoryThatCannotBeOpenedIsReportedAndTheListStays) {
+  dirs->SetPath(root + "/CAT");
+  form.Show();
+  dirs->SetFocus();
+  Key(term::key::kDown);  // OLD, which goes away before it is opened
+  Settle();
+  fs::remove(root + "/CAT/OLD");
+  // By default: the bell and a message box titled with the form's caption.
+  Enter();
+  Then([&] {
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_EQ(app.active_window()->Describe(), "form MsgBox \"Open\"");
+    EXPECT_TRUE(Shows(root + "/CAT/OLD"));
+    Enter();
+  });
+  Settle();
+  EXPECT_EQ(dirs->path(), root + "/CAT");
+  // A caller's hook reports it in its own words instead.
+  std::vector<std::string> failures;
+  dirs->on_open_failure = [&](const std::string& description) { failures.push_back(description); };
+  Enter();
+  Settle();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find(root + "/CAT/OLD"), std::string::npos);
+  EXPECT_EQ(terminal.bells(), 1);
+  EXPECT_EQ(dirs->path(), root + "/CAT");
+}
+
 TEST_F(FileListsTest, HiddenEntriesAreLeftOut) {
   dirs->SetPath(root);
   for (const std::string& line : Lines(*dirs)) EXPECT_EQ(line.find(".hidden"), std::string::npos);

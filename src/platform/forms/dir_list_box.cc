@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/forms/host_paths.h"
 #include "platform/host/io_error.h"
 
@@ -75,8 +76,12 @@ void DirListBox::OpenHighlighted() {
   try {
     SetPath(highlighted_path());
   } catch (const IoError& e) {
+    if (on_open_failure) {
+      on_open_failure(e.what());
+      return;
+    }
     app().Bell();
-    app().MessageBox(e.what(), "", Buttons::kOk, Icon::kExclamation);
+    app().MessageBox(e.what(), form().caption(), Buttons::kOk, Icon::kExclamation);
   }
 }
 

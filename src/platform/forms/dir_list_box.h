@@ -4,6 +4,7 @@
 // which changes the path and notifies on_change.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ class DirListBox : public ListBox {
  public:
   // Starts at the current directory.
   DirListBox(Form& form, std::string name, int index = -1);
+
+  // A directory the user opened (Enter, Space, double-click) could not be read: called with
+  // the failure's description, the list staying where it was. Unset: the bell and a message
+  // box titled with the form's caption.
+  std::function<void(const std::string& description)> on_open_failure;
 
   const std::string& path() const { return path_; }
   // Opens `directory` (relative paths from the open one); fires on_change when it changes.
@@ -29,7 +35,7 @@ class DirListBox : public ListBox {
 
  private:
   void Fill(const std::string& directory);
-  // Opens the highlighted line; a failure is reported in a message box.
+  // Opens the highlighted line; a failure goes to on_open_failure.
   void OpenHighlighted();
   std::string path_;
   std::vector<std::string> paths_;  // one per line
