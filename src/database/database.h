@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/disk_table.h"
 #include "database/records.h"
 #include "platform/host/binary_file.h"
 
@@ -27,7 +28,7 @@ struct Database {
   int16_t slot_count = 0;
   int32_t dead_file_records = 0;
   int32_t dead_bytes = 0;
-  std::vector<DiskRecord> disks;  // slot k is disks[k - 1]
+  DiskTable disks;  // slot k is disks[k - 1]
   int16_t disks_in_use_count = 0;
   std::vector<int16_t> in_use_order;   // 1-based slot numbers, ascending
   std::vector<int16_t> display_order;  // 1-based slot numbers in Disk List order

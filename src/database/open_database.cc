@@ -29,13 +29,13 @@ bool TakeSlots(std::span<const uint8_t> start, int64_t length, Database& databas
   database.slot_count = header.slot_count;
   database.dead_file_records = header.dead_file_records;
   database.dead_bytes = header.dead_bytes;
-  database.disks.resize(slots);
+  // The bytes read are the disk table: the slots are checked where they lie.
+  database.disks.TakeRecords(kHeaderSize, slots);
   database.in_use_order.resize(slots);
   int in_use = 0;
   int64_t total = 0;
   for (int k = 1; k <= slots; ++k) {
-    DiskRecord& disk = database.disk(k);
-    DecodeDiskRecord(start.data() + SlotPosition(k) - 1, disk);
+    const DiskRecord& disk = database.disk(k);
     if (disk.IsFree()) continue;
     if (!DiskFitsCurrentLayout(disk, data_start, length)) return false;
     database.in_use_order[in_use++] = static_cast<int16_t>(k);
@@ -109,11 +109,12 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
   try {
     BinaryFile file = BinaryFile::Open(path, mode);
     const int64_t length = file.Length();
-    // The header and every slot in one read: the longest possible slot area, or the file.
-    std::vector<uint8_t>& buffer = database.read_buffer;
-    buffer.resize(static_cast<size_t>(std::min(length, kMaxSlotAreaSize)));
-    file.ReadAt(1, buffer.data(), buffer.size());
-    const std::span<const uint8_t> start(buffer);
+    // The header and every slot in one read, into the disk table's own memory: the longest
+    // possible slot area, or the whole file when it is shorter.
+    const auto size = static_cast<size_t>(std::min(length, kMaxSlotAreaSize));
+    uint8_t* bytes = database.disks.ReadBuffer(size);
+    file.ReadAt(1, bytes, size);
+    const std::span<const uint8_t> start(bytes, size);
     if (!TakeSlots(start, length, database)) {
       const bool earlier = ClassifyDatabase(start, length) == FileLayout::kEarlier;
       ClearDatabase(database);

@@ -39,12 +39,7 @@ DiskRecord DecodeDiskRecord(const uint8_t* bytes) {
 }
 
 void EncodeDiskRecord(const DiskRecord& record, uint8_t* bytes) {
-  PutText(record.disk_name, kDiskNameWidth, bytes);
-  PutText(record.reserved, kReservedWidth, bytes + 11);
-  PutInt16(bytes + 21, record.free_space);
-  PutInt32(bytes + 23, record.file_record_count);
-  PutInt16(bytes + 27, record.directory_count);
-  PutInt32(bytes + 29, record.data_position);
+  std::memcpy(bytes, &record, kDiskRecordSize);
 }
 
 FileRecord DecodeFileRecord(const uint8_t* bytes) {

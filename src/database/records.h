@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/fixed_text.h"
+#include "base/le_int.h"
 #include "base/little_endian.h"
 
 namespace qb {
@@ -55,17 +56,22 @@ inline constexpr int64_t DataAreaPosition(int slot_count) {
   return kHeaderSize + int64_t{kDiskRecordSize} * slot_count + 1;
 }
 
+// The 33 bytes exactly as they stand in the file (every field alignment 1), so the disk table
+// is the slot area as read.
 struct DiskRecord {
   FixedText<kDiskNameWidth> disk_name = kNeverUsedMarker;
   FixedText<kReservedWidth> reserved;
-  int16_t free_space = 0;  // thousands of bytes; -1 above 32767
-  int32_t file_record_count = 0;
-  int16_t directory_count = 0;
-  int32_t data_position = -1;  // 1-based
+  LeInt16 free_space = 0;  // thousands of bytes; -1 above 32767
+  LeInt32 file_record_count = 0;
+  LeInt16 directory_count = 0;
+  LeInt32 data_position = -1;  // 1-based
 
   // Either free-slot marker, compared byte for byte.
   bool IsFree() const { return IsFreeSlotName(disk_name.data()); }
 };
+static_assert(sizeof(DiskRecord) == kDiskRecordSize && alignof(DiskRecord) == 1 &&
+              offsetof(DiskRecord, free_space) == 21 && offsetof(DiskRecord, data_position) == 29 &&
+              std::is_trivially_copyable_v<DiskRecord>);
 
 // Laid out as stored (on a little-endian host), so a whole block of records is one copy.
 struct FileRecord {
@@ -110,12 +116,7 @@ std::vector<uint8_t> EncodeCommentRecord(std::string_view text);
 
 // Inline, as whole slot areas and blocks are decoded in tight loops.
 inline void DecodeDiskRecord(const uint8_t* bytes, DiskRecord& record) {
-  std::memcpy(record.disk_name.data(), bytes, kDiskNameWidth);
-  std::memcpy(record.reserved.data(), bytes + 11, kReservedWidth);
-  record.free_space = GetInt16(bytes + 21);
-  record.file_record_count = GetInt32(bytes + 23);
-  record.directory_count = GetInt16(bytes + 27);
-  record.data_position = GetInt32(bytes + 29);
+  std::memcpy(&record, bytes, kDiskRecordSize);
 }
 
 inline void DecodeFileRecord(const uint8_t* bytes, FileRecord& record) {

@@ -43,7 +43,7 @@ StoredDatabase ReadStoredDatabase(const std::string& path) {
   Database db;
   EXPECT_EQ(ReadDatabase(path, BinaryFile::Mode::kReadOnly, db), ReadOutcome::kOpened) << path;
   stored.header = {db.slot_count, db.dead_file_records, db.dead_bytes};
-  stored.slots = db.disks;
+  stored.slots.assign(db.disks.begin(), db.disks.end());
   for (int16_t slot : db.in_use_order) {
     StoredDisk disk;
     disk.slot = slot;
