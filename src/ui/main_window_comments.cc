@@ -34,12 +34,15 @@ void MainWindow::BeginCommentEdit() {
     disk_list_->SetFocus();
     return;
   }
-  saved_editing_switch_ = session_.settings.comment_editing_switch;
+  // A single edit keeps the switch it found at Ins: begun again after Tab, it would find the
+  // switch it turned on itself, and its end would leave editing on for good.
+  if (!single_edit_) saved_editing_switch_ = session_.settings.comment_editing_switch;
   session_.settings.comment_editing_switch = -1;
   ShowEditState();
 }
 
 void MainWindow::StartSingleEdit() {
+  if (!single_edit_) saved_editing_switch_ = session_.settings.comment_editing_switch;
   single_edit_ = true;
   UpdateCommentLock();
   comment_->SetFocus();

@@ -70,6 +70,28 @@ TEST_F(CommentEditingTest, InsAllowsOneEditWhileEditingIsOff) {
   EXPECT_TRUE(HasFocus("FILELIST"));
 }
 
+// Leaving the window with Tab ends nothing; when the edit begins again it is still the one
+// single edit, and its end puts the switch back to off, not to the on it showed meanwhile.
+TEST_F(CommentEditingTest, ASingleEditResumedAfterTabStillEndsWithEditingOff) {
+  Start(Database());
+  Choose(0);
+  Key(term::key::kInsert);
+  Tab();  // out of the comment window, on to the File List
+  Settle();
+  ASSERT_FALSE(HasFocus("COMMENTWINDOW"));
+  EXPECT_TRUE(window_->single_edit());
+  ClickLine("FILELIST", 0);  // choosing the file again resumes the edit
+  Settle();
+  ASSERT_TRUE(HasFocus("COMMENTWINDOW"));
+  Type("hello");
+  Enter();
+  Settle();
+  EXPECT_EQ(StoredComment(1, 0), "hello");
+  EXPECT_FALSE(window_->single_edit());
+  EXPECT_EQ(session_.settings.comment_editing_switch, 0);
+  EXPECT_EQ(Text("EDITBTN"), "Edit Off");
+}
+
 TEST_F(CommentEditingTest, DeadBytesFollowTheOldAndNewLengths) {
   const struct {
     int row;
