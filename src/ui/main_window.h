@@ -30,6 +30,7 @@ class TextBox;
 
 class AboutForm;
 class RestoreForm;
+struct DeleteModeDesign;
 
 class MainWindow : public Prompter, public CatalogWindow {
  public:
@@ -125,6 +126,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   ColourPair MessageColours() const;
   void SwitchDeleteDisksMode();
   void SwitchDeleteFilesMode();
+  void SwitchDeleteMode(bool& mode, const DeleteModeDesign& design);
   void DeleteChosenDisk();
   void DeleteChosenFile();
   void StartSingleEdit();

@@ -5,57 +5,67 @@
 
 namespace qb {
 
+// What each mode's menu item shows and says.
+struct DeleteModeDesign {
+  const char* item;
+  const char* warning_title;
+  const char* warning_subject;  // the middle paragraph of the warning
+  const char* enable_choice;    // the last paragraph: "... to enable <this>, or ..."
+  const char* enabled;
+  const char* disabled;
+};
+
+namespace {
+
+constexpr DeleteModeDesign kDeleteDisks = {
+    "deletedisks",
+    "Delete Disks?",
+    "You have specified that you want to delete disks from the Quillbox database.",
+    "Delete Disks mode",
+    "You have enabled the Delete Disks function.  You can disable it by re-selecting the "
+    "Action -- Delete Disks menu item.",
+    "The Delete Disks function is now disabled.  Quillbox is now in normal mode."};
+
+constexpr DeleteModeDesign kDeleteFiles = {
+    "deletefiles",
+    "Enable Delete Files Mode?",
+    "You have specified that you want to delete files from the Quillbox database.  ",
+    "Delete Files mode",
+    "You have enabled the Delete Files function.  You can disable it by re-selecting the "
+    "Action -- Delete Files menu item.",
+    "The Delete files function is now disabled.  Quillbox is now in normal mode."};
+
+}  // namespace
+
 void MainWindow::SwitchDeleteDisksMode() {
-  delete_disks_mode_ = !delete_disks_mode_;
-  if (!delete_disks_mode_) {
-    SetChecked("deletedisks", false);
-    SetMessage("The Delete Disks function is now disabled.  Quillbox is now in normal mode.");
-    return;
-  }
-  SetChecked("deletedisks", true);
-  Bell();
-  const Answer answer = MessageBox(
-      std::string("WARNING!") + kParagraphBreak +
-          "You have specified that you want to delete disks from the Quillbox database." +
-          kParagraphBreak +
-          "Select the OK Button to enable Delete Disks mode, or the Cancel Button to return "
-          "to normal operation.",
-      "Delete Disks?", Buttons::kOkCancel, Icon::kNone);
-  if (answer != Answer::kOk) {
-    SetChecked("deletedisks", false);
-    delete_disks_mode_ = false;
-    return;
-  }
-  SetMessage(
-      "You have enabled the Delete Disks function.  You can disable it by re-selecting the "
-      "Action -- Delete Disks menu item.");
+  SwitchDeleteMode(delete_disks_mode_, kDeleteDisks);
 }
 
 void MainWindow::SwitchDeleteFilesMode() {
   results_filter_.Clear();
-  delete_files_mode_ = !delete_files_mode_;
-  if (!delete_files_mode_) {
-    SetChecked("deletefiles", false);
-    SetMessage("The Delete files function is now disabled.  Quillbox is now in normal mode.");
+  SwitchDeleteMode(delete_files_mode_, kDeleteFiles);
+}
+
+// Off at once; on only after the warning is accepted (Cancel leaves the message box as it is).
+void MainWindow::SwitchDeleteMode(bool& mode, const DeleteModeDesign& design) {
+  mode = !mode;
+  SetChecked(design.item, mode);
+  if (!mode) {
+    SetMessage(design.disabled);
     return;
   }
-  SetChecked("deletefiles", true);
   Bell();
-  const Answer answer = MessageBox(
-      std::string("WARNING!") + kParagraphBreak +
-          "You have specified that you want to delete files from the Quillbox database.  " +
-          kParagraphBreak +
-          "Select the OK Button to enable Delete Files mode, or the Cancel Button to return "
-          "to normal operation.",
-      "Enable Delete Files Mode?", Buttons::kOkCancel, Icon::kNone);
+  const Answer answer =
+      MessageBox(std::string("WARNING!") + kParagraphBreak + design.warning_subject +
+                     kParagraphBreak + "Select the OK Button to enable " + design.enable_choice +
+                     ", or the Cancel Button to return to normal operation.",
+                 design.warning_title, Buttons::kOkCancel, Icon::kNone);
   if (answer != Answer::kOk) {
-    SetChecked("deletefiles", false);
-    delete_files_mode_ = false;
+    SetChecked(design.item, false);
+    mode = false;
     return;
   }
-  SetMessage(
-      "You have enabled the Delete Files function.  You can disable it by re-selecting the "
-      "Action -- Delete Files menu item.");
+  SetMessage(design.enabled);
 }
 
 void MainWindow::DeleteChosenDisk() {

@@ -73,8 +73,10 @@ TEST_F(DeleteModesTest, DeleteFilesItemEndsTheResultsFilterEitherWay) {
   Enter();
   Settle();
   EXPECT_EQ(window_->boxes.back().title, "Enable Delete Files Mode?");
-  EXPECT_NE(window_->boxes.back().text.find("delete files from the Quillbox database.  \r\n"),
-            std::string::npos);
+  EXPECT_EQ(window_->boxes.back().text,
+            "WARNING!\r\n\r\nYou have specified that you want to delete files from the "
+            "Quillbox database.  \r\n\r\nSelect the OK Button to enable Delete Files mode, or "
+            "the Cancel Button to return to normal operation.");
   EXPECT_TRUE(window_->DeleteFilesMode());
   EXPECT_TRUE(Checked("deletefiles"));
   EXPECT_EQ(window_->results_filter().kind, ResultsFilter::Kind::kNone);
