@@ -85,6 +85,7 @@ void CatalogDirectory(CatalogWalk& walk, const std::string& path) {
     if (!IsPlainName(name)) continue;
     const std::string subdirectory = path + name + "\\";
     if (subdirectory.size() + sizeof kAllNames - 1 > kMaxPathChars) continue;
+    if (!walk.entered.insert(search.first_cluster).second) continue;
     CatalogDirectory(walk, subdirectory);
     if (walk.record_limit_reached) return;
   }

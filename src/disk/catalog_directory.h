@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct CatalogWalk {
 
   LoadedDisk block;                   // directory headers and file records, in walk order
   bool record_limit_reached = false;  // records were left out at the limit
+  // First clusters of the directories entered (0: the root). On a damaged diskette many
+  // entries can name one directory, and walking it once per path would never end.
+  std::set<uint32_t> entered = {0};
 };
 
 // Fills `walk_buffer` with the catalogued files of `path` ("A:\" or "A:\GAMES\"): entries whose
@@ -37,7 +41,8 @@ int ListFiles(fat::DriveRegistry& drives, const std::string& path,
               std::vector<FileRecord>& walk_buffer);
 
 // Appends the group of `path` (when it has catalogued files) and then those of its
-// subdirectories, each after its parent, in the order the directory lists them.
+// subdirectories, each after its parent, in the order the directory lists them; a directory
+// already entered by another path is not walked again.
 void CatalogDirectory(CatalogWalk& walk, const std::string& path);
 
 }  // namespace qb

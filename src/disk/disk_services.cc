@@ -61,6 +61,7 @@ int Advance(SearchBuffer& buffer) {
     buffer.time = entry.time();
     buffer.date = entry.date();
     buffer.size = entry.size();
+    buffer.first_cluster = entry.first_cluster();
     buffer.name = fat::PackName(entry.name11());
     return 0;
   }

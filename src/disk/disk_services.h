@@ -23,6 +23,9 @@ struct SearchBuffer {
   uint16_t date = 0;  // DOS date word
   uint32_t size = 0;
   std::string name;  // as DOS returns it: at most 12 characters, with the dot (README.TXT)
+  // Where the entry's data starts. Not part of DOS's block: a walk over a damaged diskette
+  // uses it to enter a directory that several entries name only once.
+  uint32_t first_cluster = 0;
 
   struct State;  // where the search stands; kept by the services
   std::shared_ptr<State> state;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/little_endian.h"
 #include "base/text.h"
 #include "diskette_images.h"
 #include "support/scripted_prompter.h"
@@ -159,6 +160,54 @@ TEST_F(CatalogDirectoryTest, LeavesOutDirectoriesDosCouldNotSearch) {
   const LoadedDisk block = Walk(image.path(), false);
   ASSERT_EQ(block.directories.size(), 8u);
   EXPECT_EQ(block.directories.back().path_length, 73);
+}
+
+// A damaged tree whose directories are reached by many paths: the root holds D; each of
+// `levels` directories (one cluster each) holds `fan_out` entries naming the next one, and the
+// last holds F.TXT. Laid over a fresh 1.44M image (FATs at sectors 1 and 10, root at 19, data
+// from 33, one sector per cluster).
+void WriteSharedTree(const std::string& image, int levels, int fan_out) {
+  std::string bytes = testing::ReadFileBytes(image);
+  auto entry = [&](size_t at, const std::string& name, uint8_t attributes, uint32_t cluster) {
+    std::string name11 = PadRight(name, 11);
+    bytes.replace(at, 11, name11);
+    bytes[at + 11] = static_cast<char>(attributes);
+    PutUint16(reinterpret_cast<uint8_t*>(bytes.data()) + at + 26, static_cast<uint16_t>(cluster));
+  };
+  auto end_of_chain = [&](uint32_t cluster) {
+    for (size_t fat : {512u, 10u * 512}) {
+      auto* p = reinterpret_cast<uint8_t*>(bytes.data()) + fat + cluster + cluster / 2;
+      const uint16_t word = GetUint16(p);
+      PutUint16(p, (cluster & 1) ? static_cast<uint16_t>((word & 0x000F) | 0xFFF0)
+                                 : static_cast<uint16_t>(word | 0x0FFF));
+    }
+  };
+  entry(19 * 512 + 32, "D", 0x10, 2);  // after the label
+  for (int level = 0; level < levels; ++level) {
+    const uint32_t cluster = 2 + level;
+    const size_t at = (33 + cluster - 2) * 512;
+    end_of_chain(cluster);
+    entry(at, ".", 0x10, cluster);
+    entry(at + 32, "..", 0x10, level == 0 ? 0 : cluster - 1);
+    if (level + 1 == levels) {
+      entry(at + 64, "F       TXT", 0x20, 0);
+      continue;
+    }
+    for (int i = 0; i < fan_out; ++i) {
+      entry(at + 64 + 32 * i, std::to_string(i), 0x10, cluster + 1);
+    }
+  }
+  testing::WriteFileBytes(image, bytes);
+}
+
+TEST_F(CatalogDirectoryTest, EntersEachDirectoryOnceHoweverManyPathsLeadThere) {
+  // 14 paths into each of 29 levels: the walk by paths alone would never end.
+  DisketteImage image(dir.File("shared.img"), "SHARED");
+  WriteSharedTree(image.path(), 30, 14);
+  const LoadedDisk block = Walk(image.path(), false);
+  std::string path = "\\D\\";
+  for (int level = 1; level < 30; ++level) path += "0\\";
+  EXPECT_EQ(Groups(block), (std::vector<Group>{{path, {"F.TXT"}}}));
 }
 
 }  // namespace
