@@ -27,7 +27,10 @@ CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& w
 
     std::string label(kDiskNameWidth, ' ');
     int length = 0;
-    if (ReadVolumeLabel(session.drives, drive, label, length) != 0) {
+    // A label equal to a free-slot marker would be stored as a free slot and the disk lost
+    // while reported as added: it is taken for no label.
+    if (ReadVolumeLabel(session.drives, drive, label, length) != 0 ||
+        IsFreeSlotName(label.data())) {
       const std::string question =
           "Quillbox is unable to read a volume label from the diskette in drive " + drive + "." +
           kParagraphBreak + "Select OK to enter a new volume label or Cancel to skip this disk.";

@@ -131,5 +131,25 @@ TEST_F(AddUpdateDisksTest, ALabelThatCannotBeWrittenSkipsTheDiskette) {
   EXPECT_TRUE(ReadStoredDatabase(f.DatabasePath()).disks.empty());
 }
 
+// A label that reads as a free-slot marker would be stored as a free slot: the disk would be
+// lost while reported as added. Such a diskette is treated as one without a label.
+TEST_F(AddUpdateDisksTest, ALabelThatReadsAsAFreeSlotIsAskedForAgain) {
+  DisketteImage(Image("1.img"), "").File("A.TXT", "a");
+  testing::RunOk({"fatlabel", Image("1.img"), "nullnullnul"});
+  f.MapDriveA(box());
+  f.prompter
+      .Answering(Answer::kOk)  // 1.img
+      .Answering(Answer::kOk)  //   enter a label
+      .Answering(Answer::kCancel);
+  f.prompter.Typing("real1");
+  EXPECT_EQ(AddUpdateDisks(f.session, f.prompter, f.window), CommandEnd::kFocusDiskList);
+  EXPECT_TRUE(f.prompter.AllAnswersUsed());
+  EXPECT_EQ(f.prompter.prompts().at(1).text, kUnreadable);
+  const testing::StoredDatabase db = ReadStoredDatabase(f.DatabasePath());
+  ASSERT_EQ(db.disks.size(), 1u);
+  EXPECT_EQ(db.disks[0].record.disk_name, "REAL1      ");
+  EXPECT_EQ(db.disks[0].FullName(0), "\\A.TXT");
+}
+
 }  // namespace
 }  // namespace qb
