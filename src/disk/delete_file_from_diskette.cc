@@ -1,7 +1,10 @@
 #include "disk/delete_file_from_diskette.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "database/disk_block.h"
+#include "disk/archive/archive_names.h"
 #include "disk/disk_services.h"
 #include "disk/diskette_files.h"
 #include "disk/plain_name.h"
@@ -29,6 +32,20 @@ std::string LabelInDrive(Session& session) {
   int length = 0;
   ReadVolumeLabel(session.drives, session.settings.data_drive, label, length);
   return std::string(TrimRight(label));
+}
+
+// A member record (date and time 0) follows its archive's record, with only other members
+// between them. Its name can also be that of a real file beside the archive, which is not the
+// file the user chose: a member is never deleted.
+bool IsArchiveMember(const LoadedDisk& disk, int index, int directory) {
+  int begin = 0;
+  for (int d = 0; d < directory; ++d) begin += std::max<int>(disk.directories[d].entry_count, 0);
+  for (int i = index; i >= begin; --i) {
+    const FileRecord& record = disk.files[i];
+    if (i < index && archive::IsArchiveName(record.file_name.view())) return true;
+    if (record.file_date != 0 || record.file_time != 0) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,9 +93,10 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
 
   prompter.SetMessage("Deleting file " + name + " from diskette " + expected + ".");
-  // A name or path from the database that is not plain could name another file on the
-  // diskette than the one the user confirmed.
+  // A name or path from the database that is not plain, or an archive member's name, could
+  // name another file on the diskette than the one the user confirmed.
   if (!IsPlainName(name) || !IsPlainDirectoryPath(directory_path) ||
+      IsArchiveMember(db.loaded, index, directory) ||
       DeleteDisketteFile(session.drives, drive + path) != 0) {
     prompter.Bell();
     prompter.SetMessage("File " + path + " not deleted.  Check for Write Protected diskette.");

@@ -167,5 +167,20 @@ TEST_F(DeleteFileTest, AFileThatCannotBeDeletedLeavesDisketteAndDatabase) {
   EXPECT_EQ(f.DatabaseBytes(), database);
 }
 
+TEST_F(DeleteFileTest, AnArchiveMemberIsNeverTakenForTheFileOfItsNameBesideTheArchive) {
+  // As if PACK.ZIP held a C.TXT of its own: its member record must not delete the real one.
+  Database& db = f.session.database;
+  LoadDisk(db, 1);
+  db.loaded.files[4].file_name = PadRight("C.TXT", 12);
+  WriteDiskBlock(db, 1);
+  const std::string diskette = testing::ReadFileBytes(image_);
+  const std::string database = f.DatabaseBytes();
+  f.prompter.Answering(Answer::kYes);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 5);
+  EXPECT_EQ(f.prompter.Message(), "File \\C.TXT not deleted.  Check for Write Protected diskette.");
+  EXPECT_TRUE(testing::ReadFileBytes(image_) == diskette);
+  EXPECT_TRUE(f.DatabaseBytes() == database);
+}
+
 }  // namespace
 }  // namespace qb
