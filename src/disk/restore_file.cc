@@ -25,9 +25,13 @@ constexpr char kCannotOpen[] = "Can't open source or target file.  Wrong disk?";
 // when dropped without.
 class PendingTarget {
  public:
-  // False when no file can be created in the target's directory.
+  // False when no file can be created in the target's directory, or a folder holds the
+  // target's name (the copy could never be renamed over it).
   bool Create(const std::string& target) {
     target_ = target;
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return false;
     const size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -39,8 +43,7 @@ class PendingTarget {
     }
     if (fd_ < 0) return false;
     // A replaced file keeps its permissions, as it would when written over.
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (exists && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
     return true;
   }
 

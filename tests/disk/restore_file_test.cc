@@ -110,6 +110,12 @@ TEST_F(RestoreFileTest, WhatCannotBeOpenedOrIsNoPlainNameWritesNothing) {
   EXPECT_EQ(prompter.bells(), 8);
   EXPECT_TRUE(TargetNames().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.File("PLAY.EXE")));
+  // A folder of the file's name in the target cannot be replaced by the file.
+  std::filesystem::create_directory(target() + "/PLAY.EXE");
+  EXPECT_EQ(Restore("PLAY.EXE", "\\GAMES\\").back(),
+            "Can't open source or target file.  Wrong disk?");
+  EXPECT_EQ(TargetNames(), std::vector<std::string>{"PLAY.EXE"});
+  std::filesystem::remove(target() + "/PLAY.EXE");
   std::filesystem::remove(target());
   EXPECT_EQ(Restore("PLAY.EXE", "\\GAMES\\").back(),
             "Can't open source or target file.  Wrong disk?");
