@@ -87,6 +87,19 @@ TEST_F(ContainersTest, ControlsInsideContainersArePlacedFromTheirInside) {
   EXPECT_FALSE(form.Get<PictureBox>("pctColors", 5).CanFocus());
 }
 
+TEST_F(ContainersTest, ControlsInADisabledContainerAnswerNeitherKeysNorTheMouse) {
+  form.Show();
+  Settle();
+  form.Get<Frame>("Frame2").SetEnabled(false);
+  Alt('D');  // the access key of "&Data Windows"
+  const Rect r = Item(2).ScreenRect();
+  terminal.PushClick(r.row, r.col + 4);
+  Settle();
+  EXPECT_TRUE(clicked.empty());
+  EXPECT_FALSE(Item(1).value());
+  EXPECT_FALSE(Item(2).value());
+}
+
 TEST_F(ContainersTest, PictureBoxesKeepWhatIsPrintedUntilCleared) {
   auto& box = form.Add<PictureBox>(
       {.name = "mark", .row = 0, .col = 0, .height = 2, .width = 4, .fg = 15, .bg = 0});

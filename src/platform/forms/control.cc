@@ -82,6 +82,13 @@ bool Control::Shown() const {
   return true;
 }
 
+bool Control::Usable() const {
+  for (const Control* c = this; c != nullptr; c = c->container_) {
+    if (!c->enabled_) return false;
+  }
+  return true;
+}
+
 bool Control::CanFocus() const {
   if (!TakesFocus()) return false;
   for (const Control* c = this; c != nullptr; c = c->container_) {

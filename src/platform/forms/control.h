@@ -129,6 +129,8 @@ class Control {
 
   // Shown: this control and all its containers are visible.
   bool Shown() const;
+  // Answers the user: this control and all its containers are enabled.
+  bool Usable() const;
 
   // --- For the toolkit: drawing and the controls' own meaning of input ---
   virtual void Paint(Painter& painter) = 0;

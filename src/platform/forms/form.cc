@@ -239,7 +239,7 @@ bool Form::HandleFormKey(const term::KeyEvent& key, uint8_t ch) {
 bool Form::PressAccessKey(char letter) {
   std::vector<Control*> candidates;
   for (const auto& c : controls_) {
-    if (c->access_key() == letter && c->Shown() && c->enabled()) candidates.push_back(c.get());
+    if (c->access_key() == letter && c->Shown() && c->Usable()) candidates.push_back(c.get());
   }
   if (candidates.empty()) return false;
   std::stable_sort(candidates.begin(), candidates.end(),
@@ -297,9 +297,7 @@ void Form::HandleMouse(const term::MouseEvent& mouse, bool double_click) {
     }
     Control* c = HitTest(row, col);
     if (c != nullptr) {
-      bool usable = true;
-      for (const Control* p = c; p != nullptr; p = p->container()) usable = usable && p->enabled();
-      if (!usable) return;
+      if (!c->Usable()) return;
       if (c->CanFocus()) SetFocus(c);
       const Rect r = c->ScreenRect();
       const MouseArgs args{button, mouse.shift, row - r.row, col - r.col};
