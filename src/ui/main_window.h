@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,13 @@ class MainWindow : public Prompter, public CatalogWindow {
   void BuildMenus();
   void WireControls();
   void OnLoad();
+  // The File List, its row map and the three boxes below the lists emptied.
+  void EmptyFileList();
+  // The File List from the block of `slot`; false after reporting that it cannot be read.
+  bool ListFiles(int slot);
+  // Runs an operation that may load another disk's block; when it did and the lists were not
+  // rebuilt, the open disk is listed again from the file.
+  void KeepingFileListTrue(const std::function<void()>& operation);
   void OnListKey(KeyList list, KeyNotification notification, int& code);
   void UpdateCommentLock();
   bool EditInProgress() const;

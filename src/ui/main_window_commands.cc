@@ -52,7 +52,9 @@ void MainWindow::Execute(Command command) {
       form_.Unload();
       return;
     case Command::kAddUpdateDisks:
-      FocusDiskListIf(AddUpdateDisks(session_, *this, *this) == CommandEnd::kFocusDiskList);
+      KeepingFileListTrue([this] {
+        FocusDiskListIf(AddUpdateDisks(session_, *this, *this) == CommandEnd::kFocusDiskList);
+      });
       return;
     case Command::kToggleCommentEditing:
       FlipCommentEditing();

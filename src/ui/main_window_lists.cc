@@ -1,5 +1,7 @@
 // The Disk List and the File List: one line per disk of the display order, one per file of
 // the disk opened last (through the results filter), and what choosing a line does.
+#include <cstring>
+
 #include "base/text.h"
 #include "database/disk_block.h"
 #include "database/list_lines.h"
@@ -25,18 +27,35 @@ class BusyPointer {
   Prompter& prompter_;
 };
 
+bool SameBlock(const LoadedDisk& a, const LoadedDisk& b) {
+  if (a.files.size() != b.files.size() || a.directories.size() != b.directories.size()) {
+    return false;
+  }
+  for (size_t d = 0; d < a.directories.size(); ++d) {
+    const DirectoryHeader& x = a.directories[d];
+    const DirectoryHeader& y = b.directories[d];
+    if (x.entry_count != y.entry_count || x.Path() != y.Path()) return false;
+  }
+  return a.files.empty() ||
+         std::memcmp(a.files.data(), b.files.data(), a.files.size() * sizeof(FileRecord)) == 0;
+}
+
 }  // namespace
 
 void MainWindow::RefreshDiskList() {
   BusyPointer busy(*this);
   disk_list_->Clear();
-  file_list_->Clear();
-  row_map_.clear();
-  selected_file_ = 0;
+  EmptyFileList();
   const Database& db = session_.database;
   for (int i = 0; i < db.display_count && i < static_cast<int>(db.display_order.size()); ++i) {
     disk_list_->AddItem(DiskListLine(db.disk(db.display_order[i])));
   }
+}
+
+void MainWindow::EmptyFileList() {
+  file_list_->Clear();
+  row_map_.clear();
+  selected_file_ = 0;
   comment_->SetText("");
   date_time_->SetText("");
   directory_->SetText("");
@@ -57,37 +76,14 @@ void MainWindow::OpenDisk() {
       position >= static_cast<int>(db.display_order.size())) {
     return;
   }
-  file_list_->Clear();
-  row_map_.clear();
-  selected_file_ = 0;
+  EmptyFileList();
   SetBusy(true);
-  comment_->SetText("");
-  date_time_->SetText("");
-  directory_->SetText("");
 
   const int slot = db.display_order[position];
   open_slot_ = slot;
-  const DiskRecord& disk = db.disk(slot);
-  if (disk.file_record_count > 0) {
-    try {
-      LoadDisk(db, slot);
-      const std::vector<FileRecord>& files = db.loaded.files;
-      for (int r = 0; r < static_cast<int>(files.size()); ++r) {
-        const std::optional<std::string> line = FileListEntry(db, files[r], results_filter_);
-        if (!line) continue;
-        if (!file_list_->AddItem(*line)) break;
-        row_map_.push_back(r + 1);
-      }
-    } catch (const IoError&) {
-      // The disk's block or a comment could not be read: nothing of it is listed.
-      file_list_->Clear();
-      row_map_.clear();
-      open_slot_ = 0;
-      SetMessage("Unable to read disk " + std::string(TrimRight(disk.disk_name)) +
-                 " from database " + session_.database_path + ".");
-      SetBusy(false);
-      return;
-    }
+  if (!ListFiles(slot)) {
+    SetBusy(false);
+    return;
   }
   if (delete_disks_mode_) {
     if (DeleteDisk(session_, *this, slot)) {
@@ -98,6 +94,43 @@ void MainWindow::OpenDisk() {
     return;
   }
   SetBusy(false);
+}
+
+bool MainWindow::ListFiles(int slot) {
+  Database& db = session_.database;
+  const DiskRecord& disk = db.disk(slot);
+  if (disk.file_record_count <= 0) return true;
+  try {
+    LoadDisk(db, slot);
+    const std::vector<FileRecord>& files = db.loaded.files;
+    for (int r = 0; r < static_cast<int>(files.size()); ++r) {
+      const std::optional<std::string> line = FileListEntry(db, files[r], results_filter_);
+      if (!line) continue;
+      if (!file_list_->AddItem(*line)) break;
+      row_map_.push_back(r + 1);
+    }
+  } catch (const IoError&) {
+    // The disk's block or a comment could not be read: nothing of it is listed.
+    file_list_->Clear();
+    row_map_.clear();
+    open_slot_ = 0;
+    SetMessage("Unable to read disk " + std::string(TrimRight(disk.disk_name)) + " from database " +
+               session_.database_path + ".");
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::KeepingFileListTrue(const std::function<void()>& operation) {
+  const LoadedDisk listed = session_.database.loaded;
+  operation();
+  // A disk written and the database reopened empties the File List; an operation that ends
+  // otherwise may still have loaded another block (or shortened this one), and the rows must
+  // not lead into it: a comment saved there would be written over another disk's block.
+  if (row_map_.empty() || open_slot_ == 0 || SameBlock(listed, session_.database.loaded)) return;
+  BusyPointer busy(*this);
+  EmptyFileList();
+  ListFiles(open_slot_);
 }
 
 void MainWindow::ShowFile() {
@@ -113,7 +146,8 @@ void MainWindow::ShowFile() {
   const int directory = loaded.DirectoryIndexOf(record - 1);
   directory_->SetText(directory >= 0 ? DirectoryBoxText(loaded.directories[directory]) : "");
   if (delete_files_mode_) {
-    DeleteFileFromDiskette(session_, *this, *this, open_slot_, record);
+    KeepingFileListTrue(
+        [&] { DeleteFileFromDiskette(session_, *this, *this, open_slot_, record); });
     return;
   }
   try {
