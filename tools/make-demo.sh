@@ -51,6 +51,7 @@ zoo_archive() {  # NAME1 DATA1 NAME2 DATA2
 
 mkimage() {  # mkimage NAME LABEL SIZE_K (no label when LABEL is empty)
   img="$dir/floppies/$1.img"
+  rm -f "$img"  # left by a run that stopped half-way: the demo is made again whole
   if [ -n "$2" ]; then mkfs.fat -C -n "$2" "$img" "$3" >/dev/null
   else mkfs.fat -C "$img" "$3" >/dev/null; fi
 }
