@@ -13,7 +13,7 @@ namespace qb {
 namespace {
 
 using testing::CatalogFixture;
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::ReadStoredDatabase;
 
 constexpr char kPlace[] =
@@ -56,10 +56,10 @@ TEST_F(AddUpdateDisksTest, WithoutADatabaseNothingHappens) {
 }
 
 TEST_F(AddUpdateDisksTest, ABoxOfDiskettesOneAfterTheOther) {
-  DisketteImage(Image("1.img"), "DISK1").File("A.TXT", "a");
-  DisketteImage(Image("2.img"), "").File("B.TXT", "b");  // no label
-  DisketteImage(Image("3.img"), "").File("C.TXT", "c");  // no label, skipped
-  DisketteImage(Image("4.img"), "DISK1").File("D.TXT", "d");
+  FatImage(Image("1.img"), "DISK1").File("A.TXT", "a");
+  FatImage(Image("2.img"), "").File("B.TXT", "b");  // no label
+  FatImage(Image("3.img"), "").File("C.TXT", "c");  // no label, skipped
+  FatImage(Image("4.img"), "DISK1").File("D.TXT", "d");
   f.MapDriveA(box());
   f.prompter
       .Answering(Answer::kOk)       // 1.img
@@ -94,7 +94,7 @@ TEST_F(AddUpdateDisksTest, ABoxOfDiskettesOneAfterTheOther) {
 }
 
 TEST_F(AddUpdateDisksTest, AfterTheLastImageTheDriveIsEmptyAndCancelEndsTheCommand) {
-  DisketteImage(Image("1.img"), "DISK1").File("A.TXT", "a");
+  FatImage(Image("1.img"), "DISK1").File("A.TXT", "a");
   f.MapDriveA(box());
   f.prompter
       .Answering(Answer::kOk)       // 1.img
@@ -111,7 +111,7 @@ TEST_F(AddUpdateDisksTest, AfterTheLastImageTheDriveIsEmptyAndCancelEndsTheComma
 }
 
 TEST_F(AddUpdateDisksTest, ALabelThatCannotBeWrittenSkipsTheDiskette) {
-  DisketteImage(Image("1.img"), "").File("A.TXT", "a");
+  FatImage(Image("1.img"), "").File("A.TXT", "a");
   ASSERT_EQ(chmod(Image("1.img").c_str(), 0444), 0);
   f.MapDriveA(box());
   f.prompter
@@ -134,7 +134,7 @@ TEST_F(AddUpdateDisksTest, ALabelThatCannotBeWrittenSkipsTheDiskette) {
 // A label that reads as a free-slot marker would be stored as a free slot: the disk would be
 // lost while reported as added. Such a diskette is treated as one without a label.
 TEST_F(AddUpdateDisksTest, ALabelThatReadsAsAFreeSlotIsAskedForAgain) {
-  DisketteImage(Image("1.img"), "").File("A.TXT", "a");
+  FatImage(Image("1.img"), "").File("A.TXT", "a");
   testing::RunOk({"fatlabel", Image("1.img"), "nullnullnul"});
   f.MapDriveA(box());
   f.prompter

@@ -17,7 +17,7 @@
 namespace qb {
 namespace {
 
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::FixtureTime;
 using testing::Members;
 using testing::ReadStoredDatabase;
@@ -101,7 +101,7 @@ class CatalogBoxTest : public ::testing::Test {
   std::string Image(const std::string& name) const { return f.dir.File("box/" + name + ".img"); }
 
   void BuildBox() {
-    DisketteImage(Image("01"), "BOX01")
+    FatImage(Image("01"), "BOX01")
         .File("README.TXT", "read me")
         .File("OLD.TXT", "old", FixtureTime(1989, 6, 1, 8, 0, 0))
         .File("IO.SYS", "io")
@@ -123,7 +123,7 @@ class CatalogBoxTest : public ::testing::Test {
         .File("GAMES/PLAY.EXE", std::string(30000, 'p'));
     // Zip members with folders: DOC/A.TXT (9 characters) stays whole, SRC/PROGRAMS/MAIN.C
     // becomes MAIN.C.
-    DisketteImage(Image("02"), "ARCS")
+    FatImage(Image("02"), "ARCS")
         .File("Z.ZIP",
               testing::ZipArchive(
                   {{"ONE.TXT", "one"}, {"DOC/A.TXT", "a"}, {"SRC/PROGRAMS/MAIN.C", "int main;"}}))
@@ -133,30 +133,30 @@ class CatalogBoxTest : public ::testing::Test {
         .File("LHA/L2.LZH", testing::LzhArchive(kMembers, 2))
         .File("O.ZOO", testing::ZooArchive(kMembers))
         .File("P.PAK", testing::PakArchive(kMembers));
-    DisketteImage(Image("03"), "EMPTY");
-    DisketteImage(Image("04"), "").File("UNNAMED.TXT", "u");
-    DisketteImage(Image("05"), "TWIN").File("SHARED.TXT", "s").File("FIRST.TXT", "1");
-    DisketteImage(Image("06"), "TWIN").File("SHARED.TXT", "s").File("SECOND.TXT", "2");
-    DisketteImage(Image("07"), "DOS720", 720).File("AUTOEXEC.BAT", "@echo off");
-    DisketteImage(Image("08"), "SUBONLY").Directory("A").Directory("A/B").File("A/B/X.TXT", "x");
+    FatImage(Image("03"), "EMPTY");
+    FatImage(Image("04"), "").File("UNNAMED.TXT", "u");
+    FatImage(Image("05"), "TWIN").File("SHARED.TXT", "s").File("FIRST.TXT", "1");
+    FatImage(Image("06"), "TWIN").File("SHARED.TXT", "s").File("SECOND.TXT", "2");
+    FatImage(Image("07"), "DOS720", 720).File("AUTOEXEC.BAT", "@echo off");
+    FatImage(Image("08"), "SUBONLY").Directory("A").Directory("A/B").File("A/B/X.TXT", "x");
     std::vector<std::pair<std::string, std::string>> many;
     for (int i = 999; i >= 0; --i) many.push_back({"F" + std::to_string(i) + ".TXT", ""});
-    DisketteImage(Image("09"), "MANY").Directory("LOTS").Files("LOTS", many);
-    DisketteImage(Image("10"), "DOS360", 360).File("COMMAND.COM", std::string(25000, 'c'));
+    FatImage(Image("09"), "MANY").Directory("LOTS").Files("LOTS", many);
+    FatImage(Image("10"), "DOS360", 360).File("COMMAND.COM", std::string(25000, 'c'));
   }
 
   // The second pass: files gone, moved, changed and added.
   void ChangeBox() {
-    DisketteImage::Existing(Image("01"))
+    FatImage::Existing(Image("01"))
         .Delete("OLD.TXT")
         .Delete("DOCS/GUIDE.TXT")
         .File("GUIDE.TXT", "guide")
         .File("DOCS/KEEP.TXT", "keep, changed", FixtureTime(2024, 2, 29, 12, 30, 0))
         .File("DOCS/DEEP/NEW.TXT", "new");
-    DisketteImage::Existing(Image("02")).File("LHA/L1.LZH", testing::LzhArchive(kMembers, 1));
-    DisketteImage::Existing(Image("04")).File("MORE.TXT", "m");
-    DisketteImage::Existing(Image("05")).File("THIRD.TXT", "3");
-    DisketteImage::Existing(Image("09")).Delete("LOTS/F500.TXT");
+    FatImage::Existing(Image("02")).File("LHA/L1.LZH", testing::LzhArchive(kMembers, 1));
+    FatImage::Existing(Image("04")).File("MORE.TXT", "m");
+    FatImage::Existing(Image("05")).File("THIRD.TXT", "3");
+    FatImage::Existing(Image("09")).Delete("LOTS/F500.TXT");
   }
 
   // Add/Update Disks over the whole box: the answers each diskette's prompts get, then Cancel.

@@ -11,7 +11,7 @@
 namespace qb {
 namespace {
 
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::FixtureTime;
 
 struct Group {
@@ -58,7 +58,7 @@ class CatalogDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(CatalogDirectoryTest, KeepsPlainFilesSortedPerDirectoryAndWalksDepthFirst) {
-  DisketteImage image(dir.File("t.img"), "TREE");
+  FatImage image(dir.File("t.img"), "TREE");
   image.File("C.TXT", "c", FixtureTime(2001, 12, 31, 23, 59, 58))
       .File("AB.TXT", "ab")
       .File("A.TXT", "a")
@@ -103,7 +103,7 @@ TEST_F(CatalogDirectoryTest, KeepsPlainFilesSortedPerDirectoryAndWalksDepthFirst
 
 TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn) {
   const testing::Members members = {{"ONE.TXT", "one"}, {"TWO.DAT", "two two"}};
-  DisketteImage image(dir.File("t.img"), "ARCHIVES");
+  FatImage image(dir.File("t.img"), "ARCHIVES");
   image.Directory("PACK")
       .File("PACK/Z.ZIP", testing::ZipArchive(members))
       .File("PACK/A.ARC", testing::ArcArchive(members))
@@ -151,7 +151,7 @@ TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn
 
 TEST_F(CatalogDirectoryTest, LeavesOutDirectoriesDosCouldNotSearch) {
   // "A:\" + eight levels of nine characters + "*.*" is 78 characters; a ninth level passes 79.
-  DisketteImage image(dir.File("deep.img"), "DEEP");
+  FatImage image(dir.File("deep.img"), "DEEP");
   std::string path;
   for (int level = 1; level <= 9; ++level) {
     path += (path.empty() ? "" : "/") + std::string("LEVEL00") + std::to_string(level);
@@ -202,7 +202,7 @@ void WriteSharedTree(const std::string& image, int levels, int fan_out) {
 
 TEST_F(CatalogDirectoryTest, EntersEachDirectoryOnceHoweverManyPathsLeadThere) {
   // 14 paths into each of 29 levels: the walk by paths alone would never end.
-  DisketteImage image(dir.File("shared.img"), "SHARED");
+  FatImage image(dir.File("shared.img"), "SHARED");
   WriteSharedTree(image.path(), 30, 14);
   const LoadedDisk block = Walk(image.path(), false);
   std::string path = "\\D\\";

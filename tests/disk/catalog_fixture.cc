@@ -11,7 +11,7 @@
 namespace qb::testing {
 
 CatalogFixture::CatalogFixture(int slots) {
-  PrepareToolEnvironment();
+  PrepareFatTools();
   EXPECT_TRUE(
       CreateDatabase(dir.path().string(), static_cast<int16_t>(slots), "BOX.QBW", prompter));
   session.database_directory = dir.path().string();

@@ -16,7 +16,7 @@ namespace qb {
 namespace {
 
 using testing::CatalogFixture;
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::ReadStoredDatabase;
 
 std::string Mdir(const std::string& image) {
@@ -28,14 +28,14 @@ class DeleteFileTest : public ::testing::Test {
   DeleteFileTest() {
     std::filesystem::create_directory(f.dir.File("box"));
     image_ = f.dir.File("box/2work1.img");
-    DisketteImage work(image_, "WORK1");
+    FatImage work(image_, "WORK1");
     work.File("A.TXT", "a")
         .File("B.TXT", std::string(5000, 'b'))
         .File("C.TXT", "c")
         .File("PACK.ZIP", testing::ZipArchive({{"INNER.TXT", "i"}}))
         .Directory("SUB")
         .File("SUB/D.TXT", "d");
-    DisketteImage(f.dir.File("box/1other.img"), "OTHER").File("B.TXT", "other b");
+    FatImage(f.dir.File("box/1other.img"), "OTHER").File("B.TXT", "other b");
     f.session.settings.archive_switch = -1;
     f.MapDriveA(image_);
     Answer answer = Answer::kOk;

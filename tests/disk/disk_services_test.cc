@@ -61,7 +61,7 @@ TEST_F(DiskServicesTest, ListingsAndFreeSpaceEqualMdir) {
                {2880, "BIGONE", FatImage::Tool::kMkfsFat}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size_kb);
-    FatImage image(dir_, std::to_string(c.size_kb) + ".img", c.size_kb, c.label, c.tool);
+    FatImage image(dir_.File(std::to_string(c.size_kb) + ".img"), c.label, c.size_kb, c.tool);
     testing::FillSample(image);
     drives_.Map('A', {image.path()});
     for (const char* dir : {"", "GAMES", "GAMES/SAVE", "EMPTY"}) {
@@ -74,7 +74,7 @@ TEST_F(DiskServicesTest, ListingsAndFreeSpaceEqualMdir) {
 }
 
 TEST_F(DiskServicesTest, AttributeSetsFilterAsDosDoes) {
-  FatImage image(dir_, "a.img", 1440, "VOLUME");
+  FatImage image(dir_.File("a.img"), "VOLUME", 1440);
   testing::FillSample(image);
   drives_.Map('A', {image.path()});
   using Set = std::set<std::string>;
@@ -122,7 +122,7 @@ TEST_F(DiskServicesTest, AttributeSetsFilterAsDosDoes) {
 }
 
 TEST_F(DiskServicesTest, PatternsMatchTheElevenByteName) {
-  FatImage image(dir_, "p.img", 720);
+  FatImage image(dir_.File("p.img"), "", 720);
   image.File("MAKEFILE", "m").File("READ.ME", "r").File("A.TXT", "a").File("AB.TXT", "b");
   drives_.Map('A', {image.path()});
   using Set = std::set<std::string>;
@@ -146,8 +146,8 @@ TEST_F(DiskServicesTest, PatternsMatchTheElevenByteName) {
 }
 
 TEST_F(DiskServicesTest, ErrorNumbersOfSearches) {
-  FatImage image(dir_, "e.img", 1440);
-  image.File("ONE.TXT", "1").Dir("SUB").File("SUB/F.TXT", "f");
+  FatImage image(dir_.File("e.img"), "", 1440);
+  image.File("ONE.TXT", "1").Directory("SUB").File("SUB/F.TXT", "f");
   std::filesystem::create_directory(dir_.path() / "box");
   drives_.Map('A', {image.path()});
   drives_.Map('B', {dir_.File("missing.img")});
@@ -187,8 +187,8 @@ TEST_F(DiskServicesTest, ErrorNumbersOfSearches) {
 }
 
 TEST_F(DiskServicesTest, SearchesNestDepthFirst) {
-  FatImage image(dir_, "n.img", 1440);
-  image.Dir("A").Dir("B").File("A/X.TXT", "x").File("B/Y.TXT", "y").File("Z.TXT", "z");
+  FatImage image(dir_.File("n.img"), "", 1440);
+  image.Directory("A").Directory("B").File("A/X.TXT", "x").File("B/Y.TXT", "y").File("Z.TXT", "z");
   drives_.Map('A', {image.path()});
   std::vector<std::string> walk;
   SearchBuffer outer;
@@ -218,7 +218,7 @@ TEST_F(DiskServicesTest, ReadVolumeLabelGivesTheLabelAndItsLength) {
       {"", "           ", 0, dos::kNoMoreFiles},
   };
   for (const auto& c : cases) {
-    FatImage image(dir_, "l.img", 720);
+    FatImage image(dir_.File("l.img"), "", 720);
     if (*c.label) image.Label(c.label);
     drives_.Map('A', {image.path()});
     std::string label(11, ' ');
@@ -235,9 +235,9 @@ TEST_F(DiskServicesTest, ReadVolumeLabelGivesTheLabelAndItsLength) {
 }
 
 TEST_F(DiskServicesTest, CurrentDirectoryPerDriveAndChangeDirectory) {
-  FatImage image(dir_, "c.img", 1440);
-  image.Dir("GAMES").Dir("GAMES/SAVE").File("FILE.TXT", "f");
-  FatImage other(dir_, "o.img", 720);
+  FatImage image(dir_.File("c.img"), "", 1440);
+  image.Directory("GAMES").Directory("GAMES/SAVE").File("FILE.TXT", "f");
+  FatImage other(dir_.File("o.img"), "", 720);
   drives_.Map('A', {image.path()});
   drives_.Map('B', {other.path()});
   std::string path;
@@ -272,8 +272,8 @@ TEST_F(DiskServicesTest, CurrentDirectoryPerDriveAndChangeDirectory) {
 
 TEST_F(DiskServicesTest, DirectoryLoopsAreRefused) {
   // SUB/DEEP/LOOP points back at SUB: the walk that crashed mdir -/.
-  FatImage image(dir_, "loop.img", 1440);
-  image.Dir("SUB").Dir("SUB/DEEP").Dir("SUB/DEEP/LOOP");
+  FatImage image(dir_.File("loop.img"), "", 1440);
+  image.Directory("SUB").Directory("SUB/DEEP").Directory("SUB/DEEP/LOOP");
   std::string bytes = testing::ReadFileBytes(image.path());
   // Root at sector 19; SUB is its first entry; DEEP is the third entry of SUB's cluster, LOOP
   // the third of DEEP's.

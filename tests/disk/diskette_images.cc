@@ -31,7 +31,7 @@ std::string ToolArchive(const std::vector<std::string>& command, const Members& 
   std::vector<std::string> argv = command;
   argv.push_back(archive_name);
   for (const auto& [name, bytes] : members) {
-    WriteStamped(dir.path() / name, bytes, FixtureTime(1994, 3, 15, 13, 45, 30));
+    WriteStamped(dir.path() / name, bytes, kFixtureTime);
     argv.push_back(name);
   }
   RunOk(argv, dir.path().string());
@@ -59,81 +59,6 @@ constexpr uint16_t kDate = 0x1C6F;  // 1994-03-15
 constexpr uint16_t kTime = 0x6DAF;  // 13:45:30
 
 }  // namespace
-
-std::time_t FixtureTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return timegm(&tm);
-}
-
-void PrepareToolEnvironment() {
-  setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  setenv("TZ", "UTC", 1);
-  tzset();
-}
-
-DisketteImage::DisketteImage(const std::string& path, const std::string& label, int size_kb)
-    : path_(path) {
-  PrepareToolEnvironment();
-  std::vector<std::string> argv = {"mkfs.fat", "-C"};
-  if (!label.empty()) {
-    argv.push_back("-n");
-    argv.push_back(label);
-  }
-  argv.push_back(path);
-  argv.push_back(std::to_string(size_kb));
-  RunOk(argv);
-}
-
-DisketteImage& DisketteImage::Directory(const std::string& dos_path) {
-  RunOk({"mmd", "-i", path_, "::/" + dos_path});
-  return *this;
-}
-
-DisketteImage& DisketteImage::File(const std::string& dos_path, const std::string& bytes,
-                                   std::time_t mtime) {
-  TempDir dir;
-  const fs::path source = dir.path() / "source";
-  WriteStamped(source, bytes, mtime);
-  RunOk({"mcopy", "-m", "-o", "-i", path_, source.string(), "::/" + dos_path});
-  return *this;
-}
-
-DisketteImage& DisketteImage::File(const std::string& dos_path, const std::string& bytes) {
-  return File(dos_path, bytes, FixtureTime(1994, 3, 15, 13, 45, 30));
-}
-
-DisketteImage& DisketteImage::Attributes(const std::string& dos_path, const std::string& flags) {
-  std::vector<std::string> argv = {"mattrib", "-i", path_};
-  std::istringstream words(flags);
-  for (std::string flag; words >> flag;) argv.push_back(flag);
-  argv.push_back("::/" + dos_path);
-  RunOk(argv);
-  return *this;
-}
-
-DisketteImage& DisketteImage::Delete(const std::string& dos_path) {
-  RunOk({"mdel", "-i", path_, "::/" + dos_path});
-  return *this;
-}
-
-DisketteImage& DisketteImage::Files(const std::string& dos_directory,
-                                    const std::vector<std::pair<std::string, std::string>>& files) {
-  TempDir dir;
-  std::vector<std::string> argv = {"mcopy", "-m", "-o", "-i", path_};
-  for (const auto& [name, bytes] : files) {
-    WriteStamped(dir.path() / name, bytes, FixtureTime(1994, 3, 15, 13, 45, 30));
-    argv.push_back((dir.path() / name).string());
-  }
-  argv.push_back("::/" + dos_directory + "/");
-  RunOk(argv);
-  return *this;
-}
 
 std::string ZipArchive(const Members& members) {
   return ToolArchive({"zip", "-q", "-X"}, members, "T.ZIP");

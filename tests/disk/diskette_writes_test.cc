@@ -57,7 +57,7 @@ TEST_F(DisketteWritesTest, LabelsAreCreatedOrRenamedAndReadBackByTheTools) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    FatImage image(dir_, "l.img", c.size_kb, c.before, c.tool);
+    FatImage image(dir_.File("l.img"), c.before, c.size_kb, c.tool);
     testing::FillSample(image);
     drives_.Map('A', {image.path()});
     for (const char* label : {"WORK1", "ABCDEFGHIJK"}) {
@@ -77,7 +77,7 @@ TEST_F(DisketteWritesTest, LabelsAreCreatedOrRenamedAndReadBackByTheTools) {
 }
 
 TEST_F(DisketteWritesTest, LabelWriteTouchesOnlyTheLabelEntryAndTheBootField) {
-  FatImage image(dir_, "m.img", 1440, "OLDNAME");
+  FatImage image(dir_.File("m.img"), "OLDNAME", 1440);
   image.File("A.TXT", "a");
   const std::string before = testing::ReadFileBytes(image.path());
   drives_.Map('A', {image.path()});
@@ -98,7 +98,7 @@ TEST_F(DisketteWritesTest, LabelWriteTouchesOnlyTheLabelEntryAndTheBootField) {
 }
 
 TEST_F(DisketteWritesTest, BootSectorWithoutExtendedBlockKeepsItsBytes) {
-  FatImage image(dir_, "old.img", 720);
+  FatImage image(dir_.File("old.img"), "", 720);
   std::string bytes = testing::ReadFileBytes(image.path());
   bytes[38] = 0;  // no extended parameter block: offsets 39-61 would be boot code
   testing::WriteFileBytes(image.path(), bytes);
@@ -112,9 +112,9 @@ TEST_F(DisketteWritesTest, BootSectorWithoutExtendedBlockKeepsItsBytes) {
 TEST_F(DisketteWritesTest, LabellingSeveralDiskettesOfAChanger) {
   const std::filesystem::path box = dir_.path() / "box";
   std::filesystem::create_directory(box);
-  FatImage(dir_, "box/1.img", 720, "FIRST");
-  FatImage(dir_, "box/2.img", 1440);
-  FatImage(dir_, "box/3.img", 360, "THIRD");
+  FatImage(dir_.File("box/1.img"), "FIRST", 720);
+  FatImage(dir_.File("box/2.img"), "", 1440);
+  FatImage(dir_.File("box/3.img"), "THIRD", 360);
   drives_.Map('A', {box.string()});
   for (const char* label : {"DISK1", "DISK2", "DISK3"}) {
     drives_.DiskettePlaced("A:");
@@ -143,7 +143,7 @@ TEST_F(DisketteWritesTest, DeleteEqualsMdelByteForByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    FatImage image(dir_, "ours.img", 1440, "DEL");
+    FatImage image(dir_.File("ours.img"), "DEL", 1440);
     testing::FillSample(image);
     const std::string theirs = dir_.File("theirs.img");
     std::filesystem::copy_file(image.path(), theirs,
@@ -159,7 +159,7 @@ TEST_F(DisketteWritesTest, DeleteEqualsMdelByteForByte) {
 }
 
 TEST_F(DisketteWritesTest, DeleteRefusals) {
-  FatImage image(dir_, "r.img", 1440, "LBL");
+  FatImage image(dir_.File("r.img"), "LBL", 1440);
   testing::FillSample(image);
   drives_.Map('A', {image.path()});
   const std::string before = testing::ReadFileBytes(image.path());
@@ -181,7 +181,7 @@ TEST_F(DisketteWritesTest, DeleteRefusals) {
 }
 
 TEST_F(DisketteWritesTest, ReadOnlyImageStaysUnchangedByteForByte) {
-  FatImage image(dir_, "p.img", 1440, "KEEP");
+  FatImage image(dir_.File("p.img"), "KEEP", 1440);
   testing::FillSample(image);
   chmod(image.path().c_str(), 0444);
   const std::string before = testing::ReadFileBytes(image.path());
@@ -195,11 +195,11 @@ TEST_F(DisketteWritesTest, ReadOnlyImageStaysUnchangedByteForByte) {
 }
 
 TEST_F(DisketteWritesTest, OpenDisketteFileReadsContents) {
-  FatImage image(dir_, "o.img", 720);
+  FatImage image(dir_.File("o.img"), "", 720);
   std::string big;
   for (int i = 0; i < 3000; ++i) big += static_cast<char>(i * 7);
-  image.Dir("DOCS").File("DOCS/BIG.DAT", big).File("EMPTY.TXT", "").File("HID.DAT", "h");
-  image.Attrib("HID.DAT", "+h +s");
+  image.Directory("DOCS").File("DOCS/BIG.DAT", big).File("EMPTY.TXT", "").File("HID.DAT", "h");
+  image.Attributes("HID.DAT", "+h +s");
   drives_.Map('A', {image.path()});
   std::unique_ptr<fat::FatFile> file;
   ASSERT_EQ(OpenDisketteFile(drives_, "A:\\DOCS\\BIG.DAT", file), 0);

@@ -52,13 +52,13 @@ class FreeSpaceTest : public ::testing::Test {
 };
 
 TEST_F(FreeSpaceTest, ShowsLabelAndFreeSpaceOfTheDiskette) {
-  FatImage labelled(dir_, "a.img", 1440, "WORK1");
+  FatImage labelled(dir_.File("a.img"), "WORK1", 1440);
   testing::FillSample(labelled);
   session_.drives.Map('A', {labelled.path()});
   EXPECT_EQ(Shown(), "The diskette in drive A: is labeled WORK1.  It has " +
                          Thousands(labelled.path()) + "K bytes of free space.");
 
-  FatImage bare(dir_, "b.img", 360);
+  FatImage bare(dir_.File("b.img"), "", 360);
   session_.drives.Map('A', {bare.path()});
   EXPECT_EQ(Shown(), "The diskette in drive A: has no internal label.  It has " +
                          Thousands(bare.path()) + "K bytes of free space.");
@@ -76,8 +76,8 @@ TEST_F(FreeSpaceTest, ShowsLabelAndFreeSpaceOfTheDiskette) {
 TEST_F(FreeSpaceTest, EachConfirmationTakesTheNextDisketteOfAChanger) {
   const std::filesystem::path box = dir_.path() / "box";
   std::filesystem::create_directory(box);
-  FatImage(dir_, "box/1.img", 720, "ONE");
-  FatImage(dir_, "box/2.img", 720, "TWO");
+  FatImage(dir_.File("box/1.img"), "ONE", 720);
+  FatImage(dir_.File("box/2.img"), "TWO", 720);
   session_.drives.Map('A', {box.string()});
   ScriptedPrompter cancel;
   cancel.Answering(Answer::kCancel);

@@ -13,7 +13,7 @@
 namespace qb {
 namespace {
 
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::ReadFileBytes;
 
 std::string Bytes(size_t n) {
@@ -25,7 +25,7 @@ std::string Bytes(size_t n) {
 class RestoreFileTest : public ::testing::Test {
  protected:
   RestoreFileTest() {
-    DisketteImage image(dir.File("t.img"), "GAMES1");
+    FatImage image(dir.File("t.img"), "GAMES1");
     image.Directory("GAMES")
         .File("GAMES/PLAY.EXE", Bytes(5000))
         .File("GAMES/EVEN.DAT", Bytes(4096))

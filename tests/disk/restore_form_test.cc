@@ -25,7 +25,7 @@ class RestoreFormTest : public forms::testing::FormsTest {
   RestoreFormTest()
       : dialog(
             app, session, prompter, [this] { return selection; }, kMessageColours) {
-    testing::DisketteImage image(dir.File("t.img"), "GAMES1");
+    testing::FatImage image(dir.File("t.img"), "GAMES1");
     image.Directory("GAMES").File("GAMES/PLAY.EXE", std::string(5000, 'p'));
     session.drives.UseMap({});
     session.drives.Map('A', {image.path()});

@@ -15,7 +15,7 @@ namespace qb {
 namespace {
 
 using testing::CatalogFixture;
-using testing::DisketteImage;
+using testing::FatImage;
 using testing::ReadStoredDatabase;
 using testing::StoredDatabase;
 using testing::StoredDisk;
@@ -56,9 +56,9 @@ TEST_F(UpdateDiskTest, AddsANewDiskToTheFirstFreeSlotAtTheEndOfTheFile) {
   // Slot 2 deleted before: WORK1 takes never-used slot 1, WORK2 the deleted slot 2.
   f.session.database.disk(2).disk_name = kDeletedMarker;
   WriteDiskRecord(f.session.database, 2);
-  DisketteImage work1(f.dir.File("w1.img"), "WORK1");
+  FatImage work1(f.dir.File("w1.img"), "WORK1");
   work1.File("B.TXT", "bb").File("A.TXT", "a").Directory("SUB").File("SUB/C.TXT", "c");
-  DisketteImage work2(f.dir.File("w2.img"), "WORK2", 360);
+  FatImage work2(f.dir.File("w2.img"), "WORK2", 360);
   f.MapDriveA(work1.path());
   const int64_t length = static_cast<int64_t>(f.DatabaseBytes().size());
 
@@ -104,7 +104,7 @@ TEST_F(UpdateDiskTest, AddsANewDiskToTheFirstFreeSlotAtTheEndOfTheFile) {
 }
 
 TEST_F(UpdateDiskTest, NoAndCancelAtTheQuestionWriteNothing) {
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");
   f.MapDriveA(image.path());
   Update("WORK1");
@@ -128,7 +128,7 @@ TEST_F(UpdateDiskTest, NoAndCancelAtTheQuestionWriteNothing) {
 
 TEST_F(UpdateDiskTest, AnUpdateCarriesCommentsOverAndCountsTheOldBlockAsDead) {
   testing::Members readme = {{"README.TXT", "r"}};
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a")
       .File("B.TXT", "b")
       .File("C.TXT", "c")
@@ -182,7 +182,7 @@ TEST_F(UpdateDiskTest, AnUpdateCarriesCommentsOverAndCountsTheOldBlockAsDead) {
 }
 
 TEST_F(UpdateDiskTest, AnOldBlockThatCannotBeReadIsReplacedAllTheSame) {
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a").File("B.TXT", "b");
   f.MapDriveA(image.path());
   Update("WORK1");
@@ -206,7 +206,7 @@ TEST_F(UpdateDiskTest, ADiskStopsAtTheRecordLimitAndSaysSo) {
   testing::Members members;
   for (int i = 0; i < 500; ++i) members.push_back({std::to_string(i), ""});
   const std::string zip = testing::ZipArchive(members);
-  DisketteImage image(f.dir.File("big.img"), "BIG", 4096);
+  FatImage image(f.dir.File("big.img"), "BIG", 4096);
   image.Directory("ZIPS");
   for (int i = 0; i < 66; ++i) {
     char name[16];
@@ -232,7 +232,7 @@ TEST_F(UpdateDiskTest, ADiskStopsAtTheRecordLimitAndSaysSo) {
 }
 
 TEST_F(UpdateDiskTest, InDeleteFilesModeAnUpdateAsksNothing) {
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");
   f.MapDriveA(image.path());
   Update("WORK1");
@@ -249,7 +249,7 @@ class FullDatabaseTest : public UpdateDiskTest {
 };
 
 TEST_F(FullDatabaseTest, ANewNameFindsNoSlotButAnUpdateNeedsNone) {
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");
   f.MapDriveA(image.path());
   Update("WORK1");
@@ -285,12 +285,12 @@ void WithFileSizeLimit(rlim_t limit, Body body) {
 }
 
 TEST_F(UpdateDiskTest, AFailedWriteLeavesTheFileAsItWas) {
-  DisketteImage image(f.dir.File("w.img"), "WORK1");
+  FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a").File("B.TXT", "b").File("C.TXT", "c");
   f.MapDriveA(image.path());
   Update("WORK1");
   image.File("D.TXT", "d");
-  DisketteImage other(f.dir.File("o.img"), "OTHER");
+  FatImage other(f.dir.File("o.img"), "OTHER");
   other.File("A.TXT", "a").File("B.TXT", "b");
   const std::string before = f.DatabaseBytes();
   // Room for part of the block only: the write stops in the middle of it.

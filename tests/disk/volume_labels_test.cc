@@ -54,8 +54,8 @@ class VolumeLabelsTest : public ::testing::Test {
 
 TEST_F(VolumeLabelsTest, LabelDisksGoesThroughABoxOfDiskettes) {
   Box();
-  FatImage first(dir_, "box/1.img", 720, "OLD1");
-  FatImage second(dir_, "box/2.img", 1440);
+  FatImage first(dir_.File("box/1.img"), "OLD1", 720);
+  FatImage second(dir_.File("box/2.img"), "", 1440);
   prompter_.Answering(Answer::kOk).Answering(Answer::kOk).Typing("work1");
   prompter_.Answering(Answer::kOk).Answering(Answer::kOk).Typing("Disk2");
   prompter_.Answering(Answer::kCancel);
@@ -87,7 +87,7 @@ TEST_F(VolumeLabelsTest, LabelDisksGoesThroughABoxOfDiskettes) {
 }
 
 TEST_F(VolumeLabelsTest, LabelDisksEndings) {
-  FatImage image(dir_, "a.img", 720, "KEEP");
+  FatImage image(dir_.File("a.img"), "KEEP", 720);
   session_.drives.Map('A', {image.path()});
   // Cancel at the re-label question.
   prompter_.Answering(Answer::kOk).Answering(Answer::kCancel);
@@ -111,8 +111,8 @@ TEST_F(VolumeLabelsTest, LabelDisksEndings) {
 
 TEST_F(VolumeLabelsTest, LabelDisksOffersToTryAgainAfterAFailedWrite) {
   const std::string box = Box();
-  FatImage good(dir_, "box/1.img", 720);
-  FatImage locked(dir_, "box/2.img", 720, "LOCKED");
+  FatImage good(dir_.File("box/1.img"), "", 720);
+  FatImage locked(dir_.File("box/2.img"), "LOCKED", 720);
   chmod(locked.path().c_str(), 0444);
   const std::string locked_bytes = testing::ReadFileBytes(locked.path());
   prompter_.Answering(Answer::kOk).Answering(Answer::kOk).Typing("FIRST");
@@ -147,7 +147,7 @@ TEST_F(VolumeLabelsTest, LabelDisksOffersToTryAgainAfterAFailedWrite) {
 }
 
 TEST_F(VolumeLabelsTest, EnterDiskLabelChecksWhatIsTyped) {
-  FatImage image(dir_, "e.img", 1440, "BEFORE");
+  FatImage image(dir_.File("e.img"), "BEFORE", 1440);
   session_.drives.Map('A', {image.path()});
   const std::string retry = "Or select Cancel to abort this function.";
   const struct {
@@ -201,7 +201,7 @@ TEST_F(VolumeLabelsTest, EnterDiskLabelChecksWhatIsTyped) {
 }
 
 TEST_F(VolumeLabelsTest, EnterDiskLabelAsksAboutLabelsInUse) {
-  FatImage image(dir_, "d.img", 720);
+  FatImage image(dir_.File("d.img"), "", 720);
   session_.drives.Map('A', {image.path()});
   Database({"OTHER", "WORK1", "ABCDEFGHIJK", "SPARE"}, {2, 3});
   const std::string question =
@@ -231,7 +231,7 @@ TEST_F(VolumeLabelsTest, EnterDiskLabelAsksAboutLabelsInUse) {
 
 TEST_F(VolumeLabelsTest, EnterDiskLabelReportsAFailedWrite) {
   for (const char* path : {"locked.img", "missing.img"}) {
-    FatImage image(dir_, "locked.img", 720, "LOCKED");
+    FatImage image(dir_.File("locked.img"), "LOCKED", 720);
     chmod(image.path().c_str(), 0444);
     session_.drives.Map('A', {dir_.File(path)});
     ScriptedPrompter prompter;
@@ -248,8 +248,8 @@ TEST_F(VolumeLabelsTest, EnterDiskLabelReportsAFailedWrite) {
 }
 
 TEST_F(VolumeLabelsTest, SetLabelLeavesTheCurrentDirectoryAsItWas) {
-  FatImage image(dir_, "s.img", 1440);
-  image.Dir("GAMES").Dir("GAMES/SAVE");
+  FatImage image(dir_.File("s.img"), "", 1440);
+  image.Directory("GAMES").Directory("GAMES/SAVE");
   session_.drives.Map('A', {image.path()});
   for (const char* where : {"A:\\GAMES\\SAVE", "A:\\"}) {
     ASSERT_EQ(ChangeDirectory(session_.drives, where), 0);

@@ -49,7 +49,7 @@ TEST_F(BootSectorTest, ReadsEveryDisketteFormat) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size_kb);
-    FatImage image(dir_, "f.img", c.size_kb, "", c.tool);
+    FatImage image(dir_.File("f.img"), "", c.size_kb, c.tool);
     image.File("X.TXT", std::string(3000, 'x'));
     FatVolume volume(ImageStorage(image.path()));
     EXPECT_EQ(volume.geometry().fat_bits, 12);
@@ -159,7 +159,7 @@ TEST(ParseBootSector, ChoosesTheFatTypeByClusterCountAlone) {
 TEST_F(BootSectorTest, ReadsDiskettesWithoutParameterBlockByTheirMediaByte) {
   for (int size_kb : {160, 180, 320, 360}) {
     SCOPED_TRACE(size_kb);
-    FatImage image(dir_, "old.img", size_kb, "", FatImage::Tool::kMformat);
+    FatImage image(dir_.File("old.img"), "", size_kb, FatImage::Tool::kMformat);
     image.File("COMMAND.COM", std::string(1500, 'c'));
     std::string bytes = testing::ReadFileBytes(image.path());
     std::memset(&bytes[3], 0, 59);

@@ -81,7 +81,7 @@ class DriveRegistryTest : public ::testing::Test {
 };
 
 TEST_F(DriveRegistryTest, ReportsUnmappedMissingAndProtectedDrives) {
-  FatImage image(dir_, "a.img", 1440, "DISK");
+  FatImage image(dir_.File("a.img"), "DISK", 1440);
   drives_.Map('A', {image.path()});
   drives_.Map('b', {dir_.File("missing.img")});
   EXPECT_EQ(MountError(drives_, 'a'), 0);
@@ -99,7 +99,7 @@ TEST_F(DriveRegistryTest, ReportsUnmappedMissingAndProtectedDrives) {
 }
 
 TEST_F(DriveRegistryTest, HonoursTheOffsetOfTheDriveMap) {
-  FatImage image(dir_, "inner.img", 360, "INNER");
+  FatImage image(dir_.File("inner.img"), "INNER", 360);
   const std::string wrapped = std::string(4096, '\0') + testing::ReadFileBytes(image.path());
   testing::WriteFileBytes(dir_.File("outer.bin"), wrapped);
   DriveMap map;
@@ -112,8 +112,8 @@ TEST_F(DriveRegistryTest, ChangerLoadsEachImageInNameOrderThenEmptiesThenStartsA
   const std::filesystem::path box = dir_.path() / "box";
   std::filesystem::create_directory(box);
   for (const char* name : {"b.IMG", "a.img", "c.Dsk", "d.vfd", "e.FLP", "f.ima"}) {
-    std::filesystem::copy_file(FatImage(dir_, "src.img", 160, "", FatImage::Tool::kMformat).path(),
-                               box / name);
+    std::filesystem::copy_file(
+        FatImage(dir_.File("src.img"), "", 160, FatImage::Tool::kMformat).path(), box / name);
     std::filesystem::remove(dir_.File("src.img"));
   }
   testing::WriteFileBytes((box / "notes.txt").string(), "not an image");
@@ -134,7 +134,7 @@ TEST_F(DriveRegistryTest, ChangerLoadsEachImageInNameOrderThenEmptiesThenStartsA
   drives_.SetCurrentDirectory('A', "GAMES");
   drives_.DiskettePlaced("a");
   EXPECT_EQ(drives_.CurrentDirectory('A'), "");
-  FatImage single(dir_, "single.img", 720);
+  FatImage single(dir_.File("single.img"), "", 720);
   drives_.Map('B', {single.path()});
   drives_.DiskettePlaced("B:");
   EXPECT_EQ(drives_.LoadedImage('B'), single.path());

@@ -1,6 +1,6 @@
-// FAT test images built by the real tools (mkfs.fat, mformat, mmd, mcopy -m, mattrib, mlabel)
-// and what the tools say about them (mdir -a, fsck.fat -n, mlabel -s, fatlabel). Header-only,
-// so the FAT and disk tests share it.
+// FAT test images built by the real tools (mkfs.fat, mformat, mmd, mcopy -m, mattrib, mlabel,
+// mdel) and what the tools say about them (mdir -a, fsck.fat -n, mlabel -s, fatlabel).
+// Header-only, so the FAT and disk tests share it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,17 +26,31 @@ inline void PrepareFatTools() {
   tzset();
 }
 
+// A fixed time for fixture files (the tests run with TZ=UTC).
+inline std::time_t FixtureTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  return timegm(&tm);
+}
+
 // 1994-03-15 13:45:30 UTC: DOS time 6DAFh, date 1C6Fh.
 inline constexpr std::time_t kFixtureTime = 763739130;
 
+// One FAT image file. Paths on the diskette are written with "/" ("SUB/DEEP/IN.TXT").
 class FatImage {
  public:
   enum class Tool { kMkfsFat, kMformat };
 
-  // A fresh image of `size_kb` K; no label when `label` is empty.
-  FatImage(const TempDir& dir, const std::string& name, int size_kb, const std::string& label = "",
-           Tool tool = Tool::kMkfsFat)
-      : dir_(dir), path_(dir.File(name)) {
+  // A fresh image of `size_kb` K at `path`; no label when `label` is empty.
+  explicit FatImage(const std::string& path, const std::string& label = "", int size_kb = 1440,
+                    Tool tool = Tool::kMkfsFat)
+      : path_(path) {
+    PrepareFatTools();
     const std::string size = std::to_string(size_kb);
     if (tool == Tool::kMkfsFat) {
       std::vector<std::string> argv = {"mkfs.fat", "-C"};
@@ -51,23 +65,40 @@ class FatImage {
     }
   }
 
+  // An image made before, to change it.
+  static FatImage Existing(const std::string& path) { return FatImage(path, Kept{}); }
+
   const std::string& path() const { return path_; }
 
-  FatImage& Dir(const std::string& dos_path) {
+  FatImage& Directory(const std::string& dos_path) {
     RunOk({"mmd", "-i", path_, "::/" + dos_path});
     return *this;
   }
-  // Copies `bytes` in as `dos_path` (a long name gets its long-name entries) with `mtime`.
+  // Copies `bytes` in as `dos_path` (a long name gets its long-name entries) with `mtime`,
+  // replacing a file of that name.
   FatImage& File(const std::string& dos_path, const std::string& bytes,
                  std::time_t mtime = kFixtureTime) {
-    const std::string host = dir_.File("host-" + std::to_string(counter_++));
-    WriteFileBytes(host, bytes);
-    struct utimbuf times = {mtime, mtime};
-    utime(host.c_str(), &times);
-    RunOk({"mcopy", "-m", "-i", path_, host, "::/" + dos_path});
+    TempDir host;
+    const std::string source = host.File("source");
+    WriteStamped(source, bytes, mtime);
+    RunOk({"mcopy", "-m", "-o", "-i", path_, source, "::/" + dos_path});
     return *this;
   }
-  FatImage& Attrib(const std::string& dos_path, const std::string& flags) {
+  // Many files into one directory with one mcopy: (name, bytes), all with the fixture time.
+  FatImage& Files(const std::string& dos_directory,
+                  const std::vector<std::pair<std::string, std::string>>& files) {
+    TempDir host;
+    std::vector<std::string> argv = {"mcopy", "-m", "-o", "-i", path_};
+    for (const auto& [name, bytes] : files) {
+      WriteStamped(host.File(name), bytes, kFixtureTime);
+      argv.push_back(host.File(name));
+    }
+    argv.push_back("::/" + dos_directory + "/");
+    RunOk(argv);
+    return *this;
+  }
+  // mattrib flags such as "+h", "+h +s", "+r", "-a".
+  FatImage& Attributes(const std::string& dos_path, const std::string& flags) {
     std::vector<std::string> argv = {"mattrib", "-i", path_};
     std::istringstream words(flags);
     for (std::string flag; words >> flag;) argv.push_back(flag);
@@ -85,9 +116,16 @@ class FatImage {
   }
 
  private:
-  const TempDir& dir_;
+  struct Kept {};
+  FatImage(const std::string& path, Kept) : path_(path) { PrepareFatTools(); }
+
+  static void WriteStamped(const std::string& path, const std::string& bytes, std::time_t mtime) {
+    WriteFileBytes(path, bytes);
+    struct utimbuf times = {mtime, mtime};
+    EXPECT_EQ(utime(path.c_str(), &times), 0) << path;
+  }
+
   std::string path_;
-  int counter_ = 0;
 };
 
 // The usual test diskette: files in the root and two levels of folders, hidden, system and
@@ -98,14 +136,14 @@ inline void FillSample(FatImage& image) {
       .File("HID.SYS", "hidden", kFixtureTime + 60)
       .File("RO.TXT", "read only", kFixtureTime - 86400 * 400)
       .File("BIG.BIN", std::string(5000, 'b'))
-      .Dir("GAMES")
-      .Dir("GAMES/SAVE")
+      .Directory("GAMES")
+      .Directory("GAMES/SAVE")
       .File("GAMES/CHESS.EXE", "chess", kFixtureTime + 7200)
       .File("GAMES/SAVE/SLOT1.SAV", "slot")
       .File("GAMES/Mixed Case Name.dat", "mixed")
-      .Dir("EMPTY")
-      .Attrib("HID.SYS", "+h +s")
-      .Attrib("RO.TXT", "+r");
+      .Directory("EMPTY")
+      .Attributes("HID.SYS", "+h +s")
+      .Attributes("RO.TXT", "+r");
 }
 
 // One line of mdir -a: the 8.3 name as DOS returns it, and what mdir shows of the entry.

@@ -57,7 +57,7 @@ class FatVolumeTest : public ::testing::Test {
 TEST_F(FatVolumeTest, ReadsFragmentedFilesInAnyPieces) {
   std::string text;
   for (int i = 0; i < 700; ++i) text += std::to_string(i) + ",";
-  FatImage image(dir_, "f.img", 720);  // 1024-byte clusters
+  FatImage image(dir_.File("f.img"), "", 720);  // 1024-byte clusters
   image.File("A.BIN", std::string(3000, 'a')).File("B.BIN", "b").File("C.BIN", "c");
   image.Delete("B.BIN").File("D.TXT", text);  // D.TXT starts in B's old cluster
   FatVolume volume = Mount(Bytes(image));
@@ -73,7 +73,7 @@ TEST_F(FatVolumeTest, ReadsFragmentedFilesInAnyPieces) {
 }
 
 TEST_F(FatVolumeTest, ReadsLabelFromRootAndBootSector) {
-  FatImage image(dir_, "l.img", 1440, "BOOTLBL");
+  FatImage image(dir_.File("l.img"), "BOOTLBL", 1440);
   image.File("X.TXT", "x").Label("ROOTLBL");
   FatVolume volume = Mount(Bytes(image));
   const Directory root = volume.ReadDirectory(0);
@@ -83,15 +83,15 @@ TEST_F(FatVolumeTest, ReadsLabelFromRootAndBootSector) {
             "ROOTLBL    ");
   EXPECT_EQ(volume.BootLabel(), "ROOTLBL    ");
   // mkfs.fat without a label writes no root entry.
-  FatImage bare(dir_, "n.img", 1440);
+  FatImage bare(dir_.File("n.img"), "", 1440);
   FatVolume none = Mount(Bytes(bare));
   EXPECT_FALSE(FatVolume::FindLabel(none.ReadDirectory(0)).has_value());
   EXPECT_EQ(none.BootLabel(), "NO NAME    ");
 }
 
 TEST_F(FatVolumeTest, DamagedChainsEndInErrorsNotHangs) {
-  FatImage image(dir_, "d.img", 1440);
-  image.File("BIG.BIN", std::string(5000, 'b')).Dir("SUB").File("SUB/IN.TXT", "in");
+  FatImage image(dir_.File("d.img"), "", 1440);
+  image.File("BIG.BIN", std::string(5000, 'b')).Directory("SUB").File("SUB/IN.TXT", "in");
   std::vector<uint8_t> bytes = Bytes(image);
   const Directory root = Mount(bytes).ReadDirectory(0);
   const uint32_t big = root.Entry(SlotOf(root, "BIG.BIN")).first_cluster();
@@ -136,7 +136,7 @@ TEST_F(FatVolumeTest, DamagedChainsEndInErrorsNotHangs) {
 }
 
 TEST_F(FatVolumeTest, WritesAreRefusedOnReadOnlyStorage) {
-  FatImage image(dir_, "r.img", 1440, "KEEP");
+  FatImage image(dir_.File("r.img"), "KEEP", 1440);
   image.File("X.TXT", "x");
   const std::vector<uint8_t> bytes = Bytes(image);
   auto storage = std::make_shared<MemoryStorage>(bytes, true);
