@@ -43,6 +43,15 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     return false;
   }
 
+  // The first slot of that name is freed: names of disks in use are unique.
+  int target = slot;
+  for (int s = 1; s < slot; ++s) {
+    if (database.disk(s).disk_name == disk.disk_name) {
+      target = s;
+      break;
+    }
+  }
+  const DiskRecord target_record = database.disk(target);
   const int32_t saved_dead_records = database.dead_file_records;
   const int32_t saved_dead_bytes = database.dead_bytes;
   try {
@@ -53,15 +62,10 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     database.dead_bytes += dead_bytes;
     WriteDeadFileRecords(database);
     WriteDeadBytes(database);
-    // The first slot of that name: names of disks in use are unique.
-    for (int s = 1; s <= database.slot_count; ++s) {
-      if (database.disk(s).disk_name != disk.disk_name) continue;
-      DiskRecord freed;
-      freed.disk_name = kDeletedMarker;
-      database.disk(s) = freed;
-      WriteDiskRecord(database, s);
-      break;
-    }
+    DiskRecord freed;
+    freed.disk_name = kDeletedMarker;
+    database.disk(target) = freed;
+    WriteDiskRecord(database, target);
   } catch (const IoError&) {
     // The counters back as they were; the slot write is the last step, so it did not happen.
     database.dead_file_records = saved_dead_records;
@@ -71,7 +75,7 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
       WriteDeadBytes(database);
     } catch (const IoError&) {
     }
-    database.disk(slot) = disk;
+    database.disk(target) = target_record;
     prompter.SetMessage("Unable to write to database " + session.database_path + ".");
     prompter.SetBusy(false);
     return false;
