@@ -10,29 +10,11 @@
 
 #include "platform/forms/application.h"
 #include "platform/terminal/virtual_terminal.h"
+#include "support/checkpoint_terminal.h"
 
 namespace qb::forms::testing {
 
-// A virtual terminal whose script can stop at checkpoints: when the scripted events run out
-// inside a loop that waits, the next checkpoint runs (it may look at the open box or menu and
-// push more events) before the script counts as exhausted.
-class ScriptTerminal : public term::VirtualTerminal {
- public:
-  void Then(std::function<void()> checkpoint) { checkpoints_.push_back(std::move(checkpoint)); }
-  size_t pending_checkpoints() const { return checkpoints_.size(); }
-
-  std::optional<term::Event> NextEvent(int timeout_ms) override {
-    while (pending_events() == 0 && timeout_ms < 0 && !checkpoints_.empty()) {
-      std::function<void()> next = std::move(checkpoints_.front());
-      checkpoints_.pop_front();
-      next();
-    }
-    return VirtualTerminal::NextEvent(timeout_ms);
-  }
-
- private:
-  std::deque<std::function<void()>> checkpoints_;
-};
+using ScriptTerminal = qb::testing::CheckpointTerminal;
 
 class FormsTest : public ::testing::Test {
  public:

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "checkpoint_terminal.h"
 #include "platform/forms/form.h"
 #include "platform/forms/text_box.h"
+#include "support/checkpoint_terminal.h"
 #include "support/temp_dir.h"
 
 namespace qb {

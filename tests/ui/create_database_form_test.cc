@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/forms/form.h"
-#include "report/checkpoint_terminal.h"
+#include "support/checkpoint_terminal.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,7 @@
-// A virtual terminal whose script can stop at checkpoints: when the scripted events run out,
-// the next checkpoint runs (it may inspect the open dialog and push more events) before the
-// terminal reports the script exhausted. Lets a test look inside a modal dialog mid-way.
+// A virtual terminal whose script can stop at checkpoints: when the scripted events run out
+// inside a loop that waits, the next checkpoint runs (it may inspect the open dialog or menu and
+// push more events) before the terminal reports the script exhausted. Lets a test look inside a
+// modal dialog mid-way.
 #pragma once
 
 #include <deque>
