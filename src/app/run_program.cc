@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/real_terminal.h"
 #include "app/session.h"
 #include "app/start_up.h"
 #include "database/open_database.h"
 #include "platform/forms/application.h"
+#include "platform/terminal/ncurses_terminal.h"
 #include "ui/main_window.h"
 
 namespace qb {
@@ -45,8 +45,8 @@ int RunProgram() {
   }
 
   try {
-    const std::unique_ptr<term::Terminal> terminal = OpenRealTerminal();
-    forms::Application app(*terminal);
+    term::NcursesTerminal terminal;
+    forms::Application app(terminal);
     SetStartUpDesktopColours(app.desktop_colours());
     MainWindow window(app, session);
     // The window keeps its designed colours where the file gave none.
