@@ -3,7 +3,6 @@
 // within 2x of the plain read.
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,37 +74,37 @@ size_t Generate(const std::string& path) {
   return big_block;
 }
 
-// The median of `runs` timings of `work`, in milliseconds.
-double Median(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double MedianOf(std::vector<double>& times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-// One open, one pread of `size` bytes at `offset`, one close. Into a reused buffer, or into
-// memory fresh from the system, which (like a first open's new tables) is faulted in as the
-// bytes land.
-void PlainRead(const std::string& path, off_t offset, size_t size, bool fresh_memory = false) {
-  const int fd = open(path.c_str(), O_RDONLY);
-  static std::vector<uint8_t> reused;
-  void* buffer = nullptr;
-  if (fresh_memory) {
-    buffer = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (buffer == MAP_FAILED) abort();
-  } else {
-    reused.resize(size);
-    buffer = reused.data();
+// The medians of `runs` timings of `ours` and of `plain`, taken in turns so that both see the
+// same machine (caches, clock, other load).
+std::pair<double, double> PairedMedians(int runs, const std::function<void()>& ours,
+                                        const std::function<void()>& plain) {
+  std::vector<double> ours_times;
+  std::vector<double> plain_times;
+  for (int i = 0; i < runs; ++i) {
+    ours_times.push_back(Milliseconds(ours));
+    plain_times.push_back(Milliseconds(plain));
   }
-  if (fd < 0 || pread(fd, buffer, size, offset) != static_cast<ssize_t>(size)) abort();
+  return {MedianOf(ours_times), MedianOf(plain_times)};
+}
+
+// One open, one pread of `size` bytes at `offset`, one close, into `buffer`.
+void PlainRead(const std::string& path, off_t offset, size_t size, std::vector<uint8_t>& buffer) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  buffer.resize(size);
+  if (fd < 0 || pread(fd, buffer.data(), size, offset) != static_cast<ssize_t>(size)) abort();
   close(fd);
-  if (fresh_memory) munmap(buffer, size);
 }
 
 void Report(const char* what, double ours, double plain, size_t bytes) {
@@ -120,44 +119,52 @@ int main() {
   if (mkdtemp(folder) == nullptr) return 1;
   const std::string path = std::string(folder) + "/BENCH.QBW";
   const size_t big_block = Generate(path);
-  constexpr int kRuns = 31;
-
-  // The first open fills a fresh Database (its tables new memory, so it is compared with a read
-  // into new memory); reopening, as the program does after every change to the slots,
-  // overwrites them in place (compared with a read into a reused buffer).
-  const double first_open = Median(kRuns, [&] {
-    qb::Database fresh;
-    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, fresh) !=
+  constexpr int kRuns = 201;
+  const size_t slot_area = qb::DataAreaPosition(kSlots) - 1;
+  auto open_into = [&](qb::Database& database) {
+    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, database) !=
         qb::ReadOutcome::kOpened) {
       abort();
     }
-  });
+  };
+
+  // A first open fills a fresh Database, beside a read into a fresh buffer; reopening, as the
+  // program does after every change to the slots, refills the same one, beside a read into the
+  // same buffer.
+  const auto [first_open, fresh_plain] = PairedMedians(
+      kRuns,
+      [&] {
+        qb::Database fresh;
+        open_into(fresh);
+      },
+      [&] {
+        std::vector<uint8_t> buffer;
+        PlainRead(path, 0, slot_area, buffer);
+      });
   qb::Database db;
-  const double open_time = Median(kRuns, [&] {
-    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db) != qb::ReadOutcome::kOpened) {
-      abort();
-    }
-  });
-  const size_t slot_area = qb::DataAreaPosition(kSlots) - 1;
-  const double open_plain = Median(kRuns, [&] { PlainRead(path, 0, slot_area); });
-  const double fresh_plain = Median(kRuns, [&] { PlainRead(path, 0, slot_area, true); });
+  std::vector<uint8_t> reused;
+  const auto [open_time, open_plain] = PairedMedians(
+      kRuns, [&] { open_into(db); }, [&] { PlainRead(path, 0, slot_area, reused); });
   std::printf("database: %d slots, %d file records, %lld bytes\n", db.slot_count,
               db.total_file_records, static_cast<long long>(db.file.Length()));
   Report("OpenDatabase, first time", first_open, fresh_plain, slot_area);
   Report("OpenDatabase, reopening", open_time, open_plain, slot_area);
 
-  const double load = Median(kRuns, [&] {
-    if (qb::LoadDisk(db, 1) != static_cast<int32_t>(big_block)) abort();
-  });
-  // The median is of repeated loads, whose lists are reused like those of the main window.
+  // Loads reuse the loaded disk's lists, as the main window's do; the plain read reuses its
+  // buffer likewise (the file is open in both).
   const int fd = open(path.c_str(), O_RDONLY);
-  const double load_plain = Median(kRuns, [&] {
-    std::vector<uint8_t> buffer(big_block);
-    if (pread(fd, buffer.data(), big_block, db.disk(1).data_position - 1) !=
-        static_cast<ssize_t>(big_block)) {
-      abort();
-    }
-  });
+  const auto [load, load_plain] = PairedMedians(
+      kRuns,
+      [&] {
+        if (qb::LoadDisk(db, 1) != static_cast<int32_t>(big_block)) abort();
+      },
+      [&] {
+        reused.resize(big_block);
+        if (pread(fd, reused.data(), big_block, db.disk(1).data_position - 1) !=
+            static_cast<ssize_t>(big_block)) {
+          abort();
+        }
+      });
   close(fd);
   Report("LoadDisk (32,767 records)", load, load_plain, big_block);
 
