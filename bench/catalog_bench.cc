@@ -22,42 +22,20 @@
 #include "database/create_database.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"
+#include "peer_tools.h"
 
 extern char** environ;
 
 namespace {
+
+using qb::bench::Must;
+using qb::bench::Spawn;
 
 namespace fs = std::filesystem;
 
 constexpr int kTemplates = 20;
 constexpr int kCopies = 25;
 constexpr int kImages = kTemplates * kCopies;
-
-int Spawn(const std::vector<std::string>& argv, const std::string& dir = "") {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void Must(const std::vector<std::string>& argv, const std::string& dir = "") {
-  if (Spawn(argv, dir) != 0) {
-    std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
-    std::exit(1);
-  }
-}
 
 // A diskette of a few dozen files in the root and nested folders, and a zip of 40 members.
 void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {

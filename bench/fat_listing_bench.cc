@@ -18,40 +18,19 @@
 #include <vector>
 
 #include "disk/disk_services.h"
+#include "peer_tools.h"
 
 extern char** environ;
 
 namespace {
 
+using qb::bench::Must;
+using qb::bench::Spawn;
+
 namespace fs = std::filesystem;
 
 constexpr int kTemplates = 20;
 constexpr int kCopies = 25;
-
-// Runs a program with its output thrown away; its exit status.
-int Spawn(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void Must(const std::vector<std::string>& argv) {
-  if (Spawn(argv) != 0) {
-    std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
-    std::exit(1);
-  }
-}
 
 // A diskette of a few dozen files in the root and nested folders.
 void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
