@@ -69,33 +69,33 @@ void ApplyStyle(Form& form, Control& c, unsigned s) {
 
 }  // namespace
 
-Control& AddControl(Form& form, const ControlSpec& spec) {
+Control& AddControl(Form& form, const ControlSpec& entry) {
   Control* container = nullptr;
-  if (!spec.container.empty()) {
-    container = form.Find(spec.container);
+  if (!entry.container.empty()) {
+    container = form.Find(entry.container);
     if (container == nullptr || !container->IsContainer()) {
-      throw std::logic_error("no container " + std::string(spec.container) + " for " +
-                             std::string(spec.name));
+      throw std::logic_error("no container " + std::string(entry.container) + " for " +
+                             std::string(entry.name));
     }
   }
-  Control& c = Create(form, spec.kind,
-                      {.name = std::string(spec.name),
-                       .row = spec.row,
-                       .col = spec.col,
-                       .height = spec.height,
-                       .width = spec.width,
-                       .tab_index = spec.tab_index,
-                       .caption = std::string(spec.caption),
-                       .fg = spec.fg,
-                       .bg = spec.bg,
+  Control& c = Create(form, entry.kind,
+                      {.name = std::string(entry.name),
+                       .row = entry.row,
+                       .col = entry.col,
+                       .height = entry.height,
+                       .width = entry.width,
+                       .tab_index = entry.tab_index,
+                       .caption = std::string(entry.caption),
+                       .fg = entry.fg,
+                       .bg = entry.bg,
                        .container = container,
-                       .index = spec.index});
-  ApplyStyle(form, c, spec.style);
+                       .index = entry.index});
+  ApplyStyle(form, c, entry.style);
   return c;
 }
 
 void AddControls(Form& form, std::span<const ControlSpec> table) {
-  for (const ControlSpec& spec : table) AddControl(form, spec);
+  for (const ControlSpec& entry : table) AddControl(form, entry);
 }
 
 void SetArrayHandler(Form& form, std::string_view name, Handler Control::*event,

@@ -46,7 +46,7 @@ struct ControlSpec {
 
 // Adds one control, or every control of a table in order. Throws std::logic_error for a
 // container that is not there.
-Control& AddControl(Form& form, const ControlSpec& spec);
+Control& AddControl(Form& form, const ControlSpec& entry);
 void AddControls(Form& form, std::span<const ControlSpec> table);
 
 // Sets `event` (for example &Control::on_click) of every element of the control array `name`
