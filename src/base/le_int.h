@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -35,14 +36,24 @@ class LeInt {
   }
 
  private:
+  // One load or store on a little-endian host; the byte order is fixed by the file.
   Int Get() const {
-    Unsigned value = 0;
-    for (size_t i = 0; i < sizeof(Int); ++i) value |= static_cast<Unsigned>(bytes_[i]) << (8 * i);
+    Unsigned value;
+    std::memcpy(&value, bytes_.data(), sizeof value);
+    if constexpr (std::endian::native == std::endian::big) value = Swapped(value);
     return static_cast<Int>(value);
   }
   void Set(Int value) {
-    const auto bits = static_cast<Unsigned>(value);
-    for (size_t i = 0; i < sizeof(Int); ++i) bytes_[i] = static_cast<uint8_t>(bits >> (8 * i));
+    auto bits = static_cast<Unsigned>(value);
+    if constexpr (std::endian::native == std::endian::big) bits = Swapped(bits);
+    std::memcpy(bytes_.data(), &bits, sizeof bits);
+  }
+  static Unsigned Swapped(Unsigned value) {
+    Unsigned swapped = 0;
+    for (size_t i = 0; i < sizeof(Int); ++i) {
+      swapped = static_cast<Unsigned>((swapped << 8) | ((value >> (8 * i)) & 0xFF));
+    }
+    return swapped;
   }
 
   std::array<uint8_t, sizeof(Int)> bytes_{};
