@@ -3,10 +3,6 @@
 // images with `mdir -/ -a -i IMAGE ::` run once per image. Prints the three times. The images
 // (20 different diskettes, 25 copies of each under their own labels) are made once in a
 // temporary folder and removed afterwards.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,12 +20,9 @@
 #include "disk/add_update_disks.h"
 #include "peer_tools.h"
 
-extern char** environ;
-
 namespace {
 
 using qb::bench::Must;
-using qb::bench::Spawn;
 
 namespace fs = std::filesystem;
 

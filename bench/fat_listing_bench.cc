@@ -2,10 +2,6 @@
 // over the FAT layer, one mount per search) against `mdir -/ -a -i IMAGE ::` run once per image,
 // as a user would from a shell. Prints both times and the ratio. The images are generated once
 // into a temporary folder (20 different diskettes, 25 copies of each) and removed afterwards.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,8 +15,6 @@
 
 #include "disk/disk_services.h"
 #include "peer_tools.h"
-
-extern char** environ;
 
 namespace {
 
