@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "app/agreeing_prompter.h"
 #include "app/session.h"
 #include "database/create_database.h"
 #include "database/open_database.h"
@@ -59,27 +59,19 @@ void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
 
 // Answers OK to every question (Yes where the question is Yes/No/Cancel) until `diskettes`
 // diskettes were asked for, then Cancel.
-class BoxPrompter : public qb::Prompter {
+class BoxPrompter : public qb::AgreeingPrompter {
  public:
   explicit BoxPrompter(int diskettes) : diskettes_left_(diskettes) {}
-  qb::Answer MessageBox(const std::string&, const std::string& title, qb::Buttons buttons,
-                        qb::Icon) override {
+  qb::Answer MessageBox(const std::string& text, const std::string& title, qb::Buttons buttons,
+                        qb::Icon icon) override {
     if (title == "Load Diskette for Update") {
       return diskettes_left_-- > 0 ? qb::Answer::kOk : qb::Answer::kCancel;
     }
-    return buttons == qb::Buttons::kYesNoCancel ? qb::Answer::kYes : qb::Answer::kOk;
+    return AgreeingPrompter::MessageBox(text, title, buttons, icon);
   }
-  std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-    return "";
-  }
-  void Bell() override {}
-  void SetMessage(const std::string& text) override { message_ = text; }
-  std::string Message() const override { return message_; }
-  void SetBusy(bool) override {}
 
  private:
   int diskettes_left_;
-  std::string message_;
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {

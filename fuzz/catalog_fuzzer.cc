@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/prompter.h"
+#include "app/agreeing_prompter.h"
 #include "app/session.h"
 #include "database/create_database.h"
 #include "database/disk_block.h"
@@ -29,39 +29,26 @@ constexpr int kPlacements = 2;
 // Far more prompts than two passes ask; more means a loop the user could not leave.
 constexpr int kPromptLimit = 64;
 
-class AgreeingPrompter : public qb::Prompter {
+class FuzzPrompter : public qb::AgreeingPrompter {
  public:
-  qb::Answer MessageBox(const std::string&, const std::string& title, qb::Buttons buttons,
-                        qb::Icon) override {
+  FuzzPrompter() : AgreeingPrompter("FUZZ") {}
+  qb::Answer MessageBox(const std::string& text, const std::string& title, qb::Buttons buttons,
+                        qb::Icon icon) override {
     if (++prompts_ > kPromptLimit) __builtin_trap();
     if (title == "Load Diskette for Update") {
       return ++placements_ <= kPlacements ? qb::Answer::kOk : qb::Answer::kCancel;
     }
-    switch (buttons) {
-      case qb::Buttons::kOk:
-      case qb::Buttons::kOkCancel:
-        return qb::Answer::kOk;
-      case qb::Buttons::kYesNo:
-      case qb::Buttons::kYesNoCancel:
-        return qb::Answer::kYes;
-      case qb::Buttons::kRetryCancel:
-        return qb::Answer::kRetry;
-    }
-    return qb::Answer::kOk;
+    return AgreeingPrompter::MessageBox(text, title, buttons, icon);
   }
-  std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& default_text) override {
     if (++prompts_ > kPromptLimit) __builtin_trap();
-    return "FUZZ";
+    return AgreeingPrompter::InputBox(prompt, title, default_text);
   }
-  void Bell() override {}
-  void SetMessage(const std::string& text) override { message_ = text; }
-  std::string Message() const override { return message_; }
-  void SetBusy(bool) override {}
 
  private:
   int prompts_ = 0;
   int placements_ = 0;
-  std::string message_;
 };
 
 // One scratch folder for the whole run, removed at exit.
@@ -133,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string image = (dir / "A.IMG").string();
   WriteImage(image, data, size);
 
-  AgreeingPrompter prompter;
+  FuzzPrompter prompter;
   if (!qb::CreateDatabase(dir.string(), 5, "BOX.QBW", prompter)) std::abort();
   qb::Session session;
   session.database_directory = dir.string();
