@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "database/convert_database.h"
 #include "database/database_layout.h"
+#include "database/slot_scan.h"
 #include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
 
@@ -32,18 +33,11 @@ bool TakeSlots(std::span<const uint8_t> start, int64_t length, Database& databas
   // The bytes read are the disk table: the slots are checked where they lie.
   database.disks.TakeRecords(kHeaderSize, slots);
   database.in_use_order.resize(slots);
-  int in_use = 0;
-  int64_t total = 0;
-  for (int k = 1; k <= slots; ++k) {
-    const DiskRecord& disk = database.disk(k);
-    if (disk.IsFree()) continue;
-    if (!DiskFitsCurrentLayout(disk, data_start, length)) return false;
-    database.in_use_order[in_use++] = static_cast<int16_t>(k);
-    total += disk.file_record_count;
-  }
-  database.in_use_order.resize(in_use);
-  if (total > std::numeric_limits<int32_t>::max()) return false;
-  database.total_file_records = static_cast<int32_t>(total);
+  const SlotScan scan =
+      ScanSlots(database.disks.begin(), slots, data_start, length, database.in_use_order.data());
+  if (!scan.fits || scan.total_file_records > std::numeric_limits<int32_t>::max()) return false;
+  database.in_use_order.resize(scan.in_use);
+  database.total_file_records = static_cast<int32_t>(scan.total_file_records);
   database.disks_in_use_count = static_cast<int16_t>(database.in_use_order.size());
   database.display_order = database.in_use_order;
   database.display_count = database.disks_in_use_count;
