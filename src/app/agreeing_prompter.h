@@ -17,6 +17,7 @@ class AgreeingPrompter : public Prompter {
   Answer MessageBox(const std::string&, const std::string&, Buttons buttons, Icon) override {
     switch (buttons) {
       case Buttons::kYesNo:
+      case Buttons::kYesNoFocusNo:
       case Buttons::kYesNoCancel:
         return Answer::kYes;
       case Buttons::kRetryCancel:

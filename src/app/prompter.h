@@ -7,7 +7,8 @@
 
 namespace qb {
 
-enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+// kYesNoFocusNo: Yes and No with No under the cursor, for questions whose Yes destroys data.
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoFocusNo, kYesNoCancel, kRetryCancel };
 enum class Icon { kNone, kExclamation, kQuestion, kInformation };
 enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
 

@@ -53,7 +53,7 @@ bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& f
     const Answer answer = prompter.MessageBox(
         "A file named " + file_name + " already exists in " + directory + "/." + kParagraphBreak +
             "Do you want to replace it with a new, empty database?",
-        "Replace " + file_name + "?", Buttons::kYesNo, Icon::kQuestion);
+        "Replace " + file_name + "?", Buttons::kYesNoFocusNo, Icon::kQuestion);
     if (answer != Answer::kYes) {
       prompter.SetMessage("Make a Database function cancelled.");
       return false;

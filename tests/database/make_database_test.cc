@@ -66,6 +66,7 @@ TEST(MakeDatabase, WritesIntoTheMakeDirectoryAndAsksBeforeReplacing) {
   testing::WriteFileBytes(dir.File("old.qbw"), std::string(5000, 'x'));
   prompter.Answering(Answer::kNo);
   EXPECT_FALSE(WriteNewDatabase(session, prompter, "OLD.QBW", 10));
+  EXPECT_EQ(prompter.MessageBoxes().back().buttons, Buttons::kYesNoFocusNo);  // Enter keeps it
   EXPECT_EQ(testing::ReadFileBytes(dir.File("old.qbw")), std::string(5000, 'x'));
   EXPECT_EQ(prompter.Message(), "Make a Database function cancelled.");
 

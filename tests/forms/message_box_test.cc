@@ -26,6 +26,16 @@ TEST_F(MessageBoxTest, KeysPressTheButtons) {
       {Buttons::kOkCancel, [](MessageBoxTest& t) { t.Escape(); }, Answer::kCancel},
       {Buttons::kYesNo, [](MessageBoxTest& t) { t.Escape(); }, Answer::kNo},
       {Buttons::kYesNo, [](MessageBoxTest& t) { t.Type("n"); }, Answer::kNo},
+      {Buttons::kYesNo, [](MessageBoxTest& t) { t.Enter(); }, Answer::kYes},
+      // A question whose Yes destroys data: Enter alone says No.
+      {Buttons::kYesNoFocusNo, [](MessageBoxTest& t) { t.Enter(); }, Answer::kNo},
+      {Buttons::kYesNoFocusNo, [](MessageBoxTest& t) { t.Type("y"); }, Answer::kYes},
+      {Buttons::kYesNoFocusNo,
+       [](MessageBoxTest& t) {
+         t.Key(term::key::kLeft);
+         t.Enter();
+       },
+       Answer::kYes},
       {Buttons::kYesNoCancel, [](MessageBoxTest& t) { t.Type("Y"); }, Answer::kYes},
       {Buttons::kYesNoCancel, [](MessageBoxTest& t) { t.Escape(); }, Answer::kCancel},
       {Buttons::kYesNoCancel, [](MessageBoxTest& t) { t.Alt('N'); }, Answer::kNo},

@@ -73,6 +73,7 @@ class MessageBoxForm : public Form {
         Unload();
       };
       if (answer == EscapeAnswer(buttons)) SetCancelButton(&button);
+      if (buttons == Buttons::kYesNoFocusNo && answer == Answer::kNo) SetFocus(&button);
       col += w + 2;
     }
   }
@@ -126,6 +127,7 @@ std::vector<BoxButton> ButtonsOf(Buttons buttons) {
     case Buttons::kOkCancel:
       return {{Answer::kOk, "&OK"}, {Answer::kCancel, "&Cancel"}};
     case Buttons::kYesNo:
+    case Buttons::kYesNoFocusNo:
       return {{Answer::kYes, "&Yes"}, {Answer::kNo, "&No"}};
     case Buttons::kYesNoCancel:
       return {{Answer::kYes, "&Yes"}, {Answer::kNo, "&No"}, {Answer::kCancel, "&Cancel"}};
@@ -140,6 +142,7 @@ Answer EscapeAnswer(Buttons buttons) {
     case Buttons::kOk:
       return Answer::kOk;
     case Buttons::kYesNo:
+    case Buttons::kYesNoFocusNo:
       return Answer::kNo;
     default:
       return Answer::kCancel;
