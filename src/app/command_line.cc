@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,9 +18,20 @@ constexpr char kUsage[] =
     "       quillbox files DB DISKNAME    one line per file of a diskette\n"
     "       quillbox --help | --version\n";
 
-}  // namespace
+// A command's status once its output is out: output that could not be written (a full disk)
+// makes a script's success a failure.
+int Finished(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int code = errno;
+    std::fprintf(stderr, "quillbox: cannot write the output%s%s\n", code != 0 ? ": " : "",
+                 code != 0 ? std::strerror(code) : "");
+    return 1;
+  }
+  return status;
+}
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -32,9 +44,15 @@ int RunCommandLine(int argc, char** argv) {
   if (argc == 3 && command == "info") return InspectInfo(argv[2]);
   if (argc == 3 && command == "disks") return InspectDisks(argv[2]);
   if (argc == 4 && command == "files") return InspectFiles(argv[2], argv[3]);
-  if (argc == 1) return RunProgram();
   std::fputs(kUsage, stderr);
   return 2;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+  if (argc == 1) return RunProgram();
+  return Finished(RunCommand(argc, argv));
 }
 
 }  // namespace qb

@@ -106,6 +106,18 @@ TEST_F(InspectTest, ErrorsGoToStandardErrorWithStatusOne) {
   EXPECT_EQ(quiet.output, "");
 }
 
+// Output that cannot be written (a full disk) is an error, never a success.
+TEST_F(InspectTest, UnwritableOutputIsAnErrorWithStatusOne) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"info", path_}, {"disks", path_}, {"files", path_, "GAMES"}, {"--version"}}) {
+    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\" >/dev/full", QuillboxBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const testing::CommandResult r = testing::Run(argv);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.output, "quillbox: cannot write the output: No space left on device\n") << args[0];
+  }
+}
+
 TEST_F(InspectTest, EarlierFormatIsReportedNeverConverted) {
   const std::string old_path = dir_.File("old.qbw");
   const std::string old = testing::BuildOldDatabase(3, {{"A", 1, {{"F", "c"}}}});
