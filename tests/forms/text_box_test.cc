@@ -197,5 +197,45 @@ TEST_F(TextBoxTest, MaxLengthCutsTypingAndMouseMovesTheCaret) {
   EXPECT_EQ(box.caret(), 4);
 }
 
+TEST_F(TextBoxTest, AtTheLengthLimitALineBreakIsWholeOrNothingAndOnlyRealEditsChange) {
+  const struct {
+    const char* what;
+    int max_length;
+    std::string text;
+    int select;  // characters selected back from the end
+    bool enter;  // Enter, else "x" typed
+    std::string after;
+    int changes;
+  } cases[] = {
+      {"a break that fits", 6, "abcd", 0, true, "abcd\r\n", 1},
+      {"half a break", 5, "abcd", 0, true, "abcd", 0},
+      {"a full box", 4, "abcd", 0, false, "abcd", 0},
+      {"a break for a selection", 5, "abcd", 1, true, "abc\r\n", 1},
+      {"a letter for a selection", 4, "abcd", 1, false, "abcx", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f(app, "Limit", "Limit");
+    auto& box = f.Add<TextBox>({.name = "t", .row = 0, .col = 0, .height = 4, .width = 20});
+    box.SetMultiLine(true);
+    box.SetMaxLength(c.max_length);
+    box.SetText(c.text);
+    int changes = 0;
+    box.on_change = [&] { ++changes; };
+    f.Show();
+    box.SetSelStart(static_cast<int>(c.text.size()) - c.select);
+    box.SetSelLength(c.select);
+    if (c.enter) {
+      Enter();
+    } else {
+      Type("x");
+    }
+    Settle();
+    EXPECT_EQ(box.text(), c.after);
+    EXPECT_EQ(changes, c.changes);
+    f.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace qb::forms::testing

@@ -34,8 +34,8 @@ void TextBox::SetSelLength(int length) {
 }
 
 void TextBox::SetSelText(const std::string& text) {
-  Replace(sel_start(), sel_start() + sel_length(), text);
-  Edited();
+  // A full box takes nothing: no change to report.
+  if (Replace(sel_start(), sel_start() + sel_length(), text)) Edited();
 }
 
 // --- Style ---
@@ -136,16 +136,23 @@ void TextBox::MoveCaret(int offset, bool extend) {
 
 // --- Editing ---
 
-void TextBox::Replace(int begin, int end, const std::string& with) {
+bool TextBox::Replace(int begin, int end, const std::string& with) {
   std::string insert = with;
   if (max_length_ > 0) {
     const int room = max_length_ - (static_cast<int>(text_.size()) - (end - begin));
-    if (room < static_cast<int>(insert.size())) insert.resize(std::max(0, room));
+    if (room < static_cast<int>(insert.size())) {
+      insert.resize(std::max(0, room));
+      // A line break goes in whole or not at all.
+      if (!insert.empty() && insert.back() == '\r' && with[insert.size()] == '\n') {
+        insert.pop_back();
+      }
+    }
   }
   text_.replace(begin, end - begin, insert);
   layout_valid_ = false;
   caret_ = anchor_ = begin + static_cast<int>(insert.size());
   EnsureCaretVisible();
+  return end > begin || !insert.empty();
 }
 
 void TextBox::Edited() {

@@ -69,7 +69,8 @@ class TextBox : public Control {
   int LineCaretEnd(int line) const;
   void MoveCaret(int offset, bool extend);
   void EnsureCaretVisible();
-  void Replace(int begin, int end, const std::string& with);
+  // Cut to the length limit; false when nothing changed.
+  bool Replace(int begin, int end, const std::string& with);
   void Edited();
   ScrollState Scroll() const;
 
