@@ -5,6 +5,7 @@
 #include "base/little_endian.h"
 #include "database/disk_block.h"
 #include "platform/host/io_error.h"
+#include "ui/dead_counters.h"
 
 namespace qb {
 namespace {
@@ -34,15 +35,15 @@ bool SaveCommentToDatabase(Database& database, int slot, int record, int old_len
     // The comment lands before the block that points to it, and the counter last.
     if (new_length == 0) {
       file.comment_position = 0;
-      database.dead_bytes += old_length;
+      database.dead_bytes = RaisedDeadCounter(database.dead_bytes, old_length);
     } else if (new_length <= old_length) {
-      database.dead_bytes += old_length - new_length;
+      database.dead_bytes = RaisedDeadCounter(database.dead_bytes, old_length - new_length);
       if (file.comment_position > 0) {
         overwritten = database.file.ReadAt(file.comment_position, 2 + new_length);
         database.file.WriteAt(file.comment_position, CommentRecordBytes(text));
       }
     } else {
-      database.dead_bytes += old_length;
+      database.dead_bytes = RaisedDeadCounter(database.dead_bytes, old_length);
       file.comment_position = AppendToDatabase(database, CommentRecordBytes(text));
     }
     WriteDiskBlock(database, slot);

@@ -4,6 +4,7 @@
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
+#include "ui/dead_counters.h"
 
 namespace qb {
 namespace {
@@ -58,8 +59,8 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     int32_t dead_records = 0;
     int32_t dead_bytes = 0;
     CountDeadSpace(database, disk, dead_records, dead_bytes);
-    database.dead_file_records += dead_records;
-    database.dead_bytes += dead_bytes;
+    database.dead_file_records = RaisedDeadCounter(database.dead_file_records, dead_records);
+    database.dead_bytes = RaisedDeadCounter(database.dead_bytes, dead_bytes);
     WriteDeadFileRecords(database);
     WriteDeadBytes(database);
     DiskRecord freed;

@@ -83,6 +83,27 @@ TEST_F(CommentSavingTest, DeadBytesFollowTheLengths) {
   }
 }
 
+TEST_F(CommentSavingTest, DeadBytesAtTheirLimitWrap) {
+  // As a damaged header may give it: the counter wraps as its other writers make it wrap.
+  const struct {
+    int record;
+    int old_length;
+    const char* text;
+    int32_t dead_after;
+  } cases[] = {
+      {1, 10, "abcd", INT32_MIN + 5},       // 6 more
+      {1, 10, "", INT32_MIN + 9},           // 10 more
+      {2, 4, "0123456789", INT32_MIN + 3},  // 4 more
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    db().dead_bytes = INT32_MAX;
+    ASSERT_TRUE(SaveCommentToDatabase(db(), 1, c.record, c.old_length, c.text));
+    EXPECT_EQ(db().dead_bytes, c.dead_after) << c.text;
+    EXPECT_EQ(StoredComment(c.record), c.text);
+  }
+}
+
 TEST_F(CommentSavingTest, EmptyTextRemovesTheComment) {
   ASSERT_TRUE(SaveCommentToDatabase(db(), 1, 1, 10, ""));
   EXPECT_EQ(db().dead_bytes, 10);

@@ -27,9 +27,10 @@ std::vector<FixtureFile> ManyFiles(int n, const std::string& comment_a = "",
 
 class DiskDeletionTest : public ::testing::Test {
  protected:
-  void Open(const std::vector<FixtureDisk>& disks) {
+  void Open(const std::vector<FixtureDisk>& disks, int64_t dead_records = 5,
+            int64_t dead_bytes = 7) {
     path_ = dir_.File("D.QBW");
-    testing::WriteFileBytes(path_, testing::BuildDatabase(4, disks, 5, 7));
+    testing::WriteFileBytes(path_, testing::BuildDatabase(4, disks, dead_records, dead_bytes));
     session_.database_path = path_;
     session_.database_name = "D.QBW";
     ASSERT_TRUE(OpenDatabase(session_, prompter_));
@@ -77,6 +78,18 @@ TEST_F(DiskDeletionTest, NoChangesNothingAndAnEmptyDiskAddsNothing) {
   EXPECT_EQ(session_.database.dead_file_records, 5);
   EXPECT_EQ(session_.database.dead_bytes, 7);
   EXPECT_EQ(session_.database.disks_in_use_count, 0);
+}
+
+// Counters near the top of their range (a damaged or hostile header) wrap, as the other
+// writers of the counters do; they never overflow.
+TEST_F(DiskDeletionTest, CountersAtTheirLimitWrap) {
+  Open({FixtureDisk("GONE", 2, {FixtureDirectory{"\\", ManyFiles(3, "0123456789")}})}, INT32_MAX,
+       INT32_MAX);
+  LoadDisk(session_.database, 1);
+  prompter_.Answering(Answer::kYes);
+  ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
+  EXPECT_EQ(session_.database.dead_file_records, INT32_MIN + 2);        // + 3 records
+  EXPECT_EQ(session_.database.dead_bytes, INT32_MIN + 4 + 1 + 10 - 1);  // + 15 bytes
 }
 
 }  // namespace
