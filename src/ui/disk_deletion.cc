@@ -44,15 +44,8 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     return false;
   }
 
-  // The first slot of that name is freed: names of disks in use are unique.
-  int target = slot;
-  for (int s = 1; s < slot; ++s) {
-    if (database.disk(s).disk_name == disk.disk_name) {
-      target = s;
-      break;
-    }
-  }
-  const DiskRecord target_record = database.disk(target);
+  // The chosen slot is freed, not the first of its name: a damaged file may repeat a name,
+  // and then the first would be another disk, its block left uncounted.
   const int32_t saved_dead_records = database.dead_file_records;
   const int32_t saved_dead_bytes = database.dead_bytes;
   try {
@@ -65,8 +58,8 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     WriteDeadBytes(database);
     DiskRecord freed;
     freed.disk_name = kDeletedMarker;
-    database.disk(target) = freed;
-    WriteDiskRecord(database, target);
+    database.disk(slot) = freed;
+    WriteDiskRecord(database, slot);
   } catch (const IoError&) {
     // The counters back as they were; the slot write is the last step, so it did not happen.
     database.dead_file_records = saved_dead_records;
@@ -76,7 +69,7 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
       WriteDeadBytes(database);
     } catch (const IoError&) {
     }
-    database.disk(target) = target_record;
+    database.disk(slot) = disk;
     prompter.SetMessage("Unable to write to database " + session.database_path + ".");
     prompter.SetBusy(false);
     return false;

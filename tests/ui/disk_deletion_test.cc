@@ -92,5 +92,20 @@ TEST_F(DiskDeletionTest, CountersAtTheirLimitWrap) {
   EXPECT_EQ(session_.database.dead_bytes, INT32_MIN + 4 + 1 + 10 - 1);  // + 15 bytes
 }
 
+// Names of disks in use should be unique, but a damaged or converted file may repeat one:
+// the disk the user chose is the one freed, not another of the same name.
+TEST_F(DiskDeletionTest, FreesTheChosenSlotWhenANameRepeats) {
+  Open({FixtureDisk("TWIN", 1, {FixtureDirectory{"\\", ManyFiles(2)}}),
+        FixtureDisk("TWIN", 2, {FixtureDirectory{"\\", ManyFiles(5)}})});
+  LoadDisk(session_.database, 2);
+  prompter_.Answering(Answer::kYes);
+  ASSERT_TRUE(DeleteDisk(session_, prompter_, 2));
+  const Database& db = session_.database;
+  EXPECT_EQ(db.disk(1).disk_name, "TWIN       ");
+  EXPECT_EQ(db.disk(1).file_record_count, 2);
+  EXPECT_EQ(db.disk(2).disk_name, "nullnullnul");
+  EXPECT_EQ(db.dead_file_records, 5 + 5);
+}
+
 }  // namespace
 }  // namespace qb
