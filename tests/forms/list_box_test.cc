@@ -134,5 +134,28 @@ TEST_F(ListBoxTest, LettersJumpAndTheScrollBarScrolls) {
   EXPECT_EQ(list->text(), "Blueberry");  // scrolling leaves the selection
 }
 
+TEST_F(ListBoxTest, PageKeysMoveAtLeastOneLineInAListShowingOne) {
+  const struct {
+    const char* what;
+    int height;  // one line shows either way
+  } shapes[] = {{"without a border", 1}, {"with a border", 3}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    Form f(app, "Small", "Small");
+    ListBox& small = f.Add<ListBox>({.name = "small", .height = shape.height, .width = 10});
+    ASSERT_EQ(small.VisibleRows(), 1);
+    for (const char* s : {"a", "b", "c"}) small.AddItem(s);
+    f.Show();
+    Key(term::key::kDown);
+    Key(term::key::kPageDown);
+    Settle();
+    EXPECT_EQ(small.list_index(), 1);
+    Key(term::key::kPageUp);
+    Settle();
+    EXPECT_EQ(small.list_index(), 0);
+    f.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace qb::forms::testing

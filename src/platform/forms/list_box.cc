@@ -145,7 +145,7 @@ void ListBox::SetTopIndex(int index) {
 // --- Input ---
 
 bool ListBox::HandleKeyDown(const term::KeyEvent& key) {
-  const int rows = VisibleRows();
+  const int page = std::max(1, VisibleRows() - 1);  // a list showing one line pages by one
   const int at = list_index_;
   switch (key.key_code) {
     case term::key::kUp:
@@ -155,10 +155,10 @@ bool ListBox::HandleKeyDown(const term::KeyEvent& key) {
       MoveTo(at < 0 ? 0 : at + 1);
       return true;
     case term::key::kPageUp:
-      MoveTo(at < 0 ? 0 : at - (rows - 1));
+      MoveTo(at < 0 ? 0 : at - page);
       return true;
     case term::key::kPageDown:
-      MoveTo(at < 0 ? 0 : at + (rows - 1));
+      MoveTo(at < 0 ? 0 : at + page);
       return true;
     case term::key::kHome:
       MoveTo(0);
