@@ -154,6 +154,24 @@ TEST_F(FileListsTest, ADirectoryThatCannotBeOpenedIsReportedAndTheListStays) {
   EXPECT_EQ(dirs->path(), root + "/CAT");
 }
 
+TEST_F(FileListsTest, AQuickSecondClickOnTheScrollBarScrollsAndOpensNothing) {
+  for (int i = 0; i < 10; ++i) fs::create_directories(root + "/many/D" + std::to_string(i));
+  dirs->SetPath(root + "/many");
+  form.Show();
+  dirs->SetFocus();
+  Key(term::key::kDown);  // highlights D0
+  Settle();
+  const int top = dirs->top_index();
+  const Rect r = dirs->ScreenRect();
+  terminal.PushClick(r.bottom() - 2, r.right() - 1);  // the down arrow, twice quickly
+  terminal.AdvanceClock(100);
+  terminal.PushClick(r.bottom() - 2, r.right() - 1);
+  Settle();
+  EXPECT_EQ(dirs->top_index(), top + 2);
+  EXPECT_EQ(dirs->path(), root + "/many");
+  EXPECT_EQ(dirs->highlighted_path(), root + "/many/D0");
+}
+
 TEST_F(FileListsTest, HiddenEntriesAreLeftOut) {
   dirs->SetPath(root);
   for (const std::string& line : Lines(*dirs)) EXPECT_EQ(line.find(".hidden"), std::string::npos);

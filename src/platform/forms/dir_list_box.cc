@@ -94,8 +94,10 @@ bool DirListBox::HandleKeyPress(uint8_t ch) {
 }
 
 void DirListBox::HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click) {
+  // Quick presses on the scroll bar only scroll.
+  const bool on_line = press_on_line();
   ListBox::HandleMouseRelease(args, inside, double_click);
-  if (double_click && inside) OpenHighlighted();
+  if (double_click && inside && on_line) OpenHighlighted();
 }
 
 }  // namespace qb::forms

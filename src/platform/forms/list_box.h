@@ -64,6 +64,8 @@ class ListBox : public Control {
   // Selects without firing (the mouse press; the release clicks).
   void Select(int index);
   Rect ItemsRect() const;  // where the lines go (screen)
+  // The mouse press now being released went to a line (not the scroll bar).
+  bool press_on_line() const { return press_selected_; }
 
  private:
   bool HasBar() const { return ListCount() > VisibleRows(); }
