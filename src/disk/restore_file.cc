@@ -58,8 +58,13 @@ class PendingTarget {
   }
 
   void Commit() {
+    // The descriptor is closed whether or not the sync succeeds.
     const int fd = std::exchange(fd_, -1);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw IoError("cannot write " + path_, errno);
+    const int sync_error = ::fsync(fd) == 0 ? 0 : errno;
+    const int close_error = ::close(fd) == 0 ? 0 : errno;
+    if (sync_error != 0 || close_error != 0) {
+      throw IoError("cannot write " + path_, sync_error != 0 ? sync_error : close_error);
+    }
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
       throw IoError("cannot replace " + target_, errno);
     }
