@@ -22,9 +22,12 @@ void CountDeadSpace(const Database& database, const DiskRecord& disk, int32_t& d
     dead_bytes += 4 + loaded.directories[d].path_length;
   }
   for (int r = 0; r < disk.file_record_count && r < static_cast<int>(loaded.files.size()); ++r) {
-    if (loaded.files[r].comment_position > 0) {
+    if (loaded.files[r].comment_position <= 0) continue;
+    try {
       dead_bytes +=
           static_cast<int32_t>(ReadComment(database, loaded.files[r].comment_position).size());
+    } catch (const IoError&) {
+      // A damaged comment's length is unknown: it adds nothing, and the disk still goes.
     }
   }
   dead_records = disk.file_record_count;

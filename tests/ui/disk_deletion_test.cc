@@ -80,6 +80,24 @@ TEST_F(DiskDeletionTest, NoChangesNothingAndAnEmptyDiskAddsNothing) {
   EXPECT_EQ(session_.database.disks_in_use_count, 0);
 }
 
+// A comment that cannot be read adds nothing (its length is unknown); the disk is still
+// deleted, so a damaged disk can be got rid of.
+TEST_F(DiskDeletionTest, AnUnreadableCommentDoesNotKeepTheDisk) {
+  Open({FixtureDisk("GONE", 2, {FixtureDirectory{"\\", ManyFiles(2, "0123456789", "seven!!")}})});
+  testing::Bytes bytes;
+  bytes.Raw(testing::ReadFileBytes(path_));
+  bytes.PatchI32(142 + 4 + 1 + 16, 100000);  // the first file's comment: past the end
+  session_.database.file.Close();
+  testing::WriteFileBytes(path_, bytes.str());
+  ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  LoadDisk(session_.database, 1);
+  prompter_.Answering(Answer::kYes);
+  ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
+  EXPECT_EQ(session_.database.disk(1).disk_name, "nullnullnul");
+  EXPECT_EQ(session_.database.dead_file_records, 5 + 2);
+  EXPECT_EQ(session_.database.dead_bytes, 7 + 4 + 1 + 7);
+}
+
 // Counters near the top of their range (a damaged or hostile header) wrap, as the other
 // writers of the counters do; they never overflow.
 TEST_F(DiskDeletionTest, CountersAtTheirLimitWrap) {
