@@ -60,6 +60,8 @@ int EscDelay() {
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
+  // Input that is not a terminal (/dev/null, a file) polls ready for ever with nothing to read.
+  if (!isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
   UseUtf8Locale();
   TerminalRestore restore;
   restore.tty_fd = STDOUT_FILENO;
