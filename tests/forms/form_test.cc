@@ -1,5 +1,7 @@
 #include "platform/forms/form.h"
 
+#include <algorithm>
+
 #include "forms_fixture.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/label.h"
@@ -60,6 +62,26 @@ TEST_F(FormTest, ModelessFormsShareTheLoopAndAClickActivates) {
   EXPECT_FALSE(about.shown());
   EXPECT_EQ(app.active_window(), &main);
   EXPECT_EQ(activations, 3);  // first Show, the click, and when the about box went away
+}
+
+TEST_F(FormTest, F6ReachesEveryShownFormInTurn) {
+  Form config(app, "CFGFORM", "Configuration", {2, 1, 10, 40});
+  Form restore(app, "RESTORE", "Restore", {4, 30, 10, 40});
+  for (Form* f : {&config, &restore}) {
+    f->Add<TextBox>({.name = "t", .row = 1, .col = 1, .width = 10});
+  }
+  main.Show();
+  config.Show();
+  restore.Show();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 6; ++i) {
+    Key(term::key::kF1 + 5);
+    Settle();
+    visited.push_back(app.active_form()->name());
+  }
+  for (const char* name : {"mainmenu", "CFGFORM", "RESTORE"}) {
+    EXPECT_NE(std::find(visited.begin(), visited.end(), name), visited.end()) << name;
+  }
 }
 
 TEST_F(FormTest, DefaultAndCancelButtonsTakeEnterAndEsc) {

@@ -300,10 +300,12 @@ void Application::Dispatch(const term::Event& event) {
         Window::BusyScope busy(*target);
         used = target->HandleKey(event.key);
       }
-      // F6 moves between the forms shown beside each other.
+      // F6 moves between the forms shown beside each other: from the lowest (the main window)
+      // to the one above it, which comes to the top, and from any other back to the lowest,
+      // so with three or more forms each is reached in turn.
       if (!used && modal_.empty() && event.key.key_code == term::key::kF1 + 5 &&
           event.key.shift == 0 && windows_.size() > 1) {
-        Activate(active_ == windows_.back() ? *windows_.front() : *windows_.back());
+        Activate(active_ == windows_.front() ? *windows_[1] : *windows_.front());
       }
       return;
     }
