@@ -27,11 +27,15 @@ class InDeleteFilesMode : public CatalogWindow {
   CatalogWindow& window_;
 };
 
-std::string LabelInDrive(Session& session) {
+// Whether the diskette in the drive carries the expected label. A label that cannot be read
+// matches nothing, also not a disk whose name is blank: any unlabelled diskette would do then.
+bool RightDisketteInDrive(Session& session, std::string_view expected) {
   std::string label(kDiskNameWidth, ' ');
   int length = 0;
-  ReadVolumeLabel(session.drives, session.settings.data_drive, label, length);
-  return std::string(TrimRight(label));
+  if (ReadVolumeLabel(session.drives, session.settings.data_drive, label, length) != 0) {
+    return false;
+  }
+  return TrimRight(label) == expected;
 }
 
 // A member record (date and time 0) follows its archive's record, with only other members
@@ -81,7 +85,7 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
 
   const std::string expected(TrimRight(db.disk(slot).disk_name));
-  while (LabelInDrive(session) != expected) {
+  while (!RightDisketteInDrive(session, expected)) {
     if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
                                 " and select OK when ready." + kParagraphBreak +
                                 "(Or select Cancel to abort this operation.)",

@@ -121,6 +121,25 @@ TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
   EXPECT_EQ(NamesWithComments().size(), 5u);
 }
 
+// A disk whose name is blank (a diskette whose label entry holds only blanks): a diskette whose
+// label cannot be read at all is not taken for it, or a file of the same path would be deleted
+// from whatever unlabelled diskette is in the drive.
+TEST_F(DeleteFileTest, ADisketteWithoutALabelIsNotTheDiskOfABlankName) {
+  Database& db = f.session.database;
+  db.disk(1).disk_name = std::string(11, ' ');
+  WriteDiskRecord(db, 1);
+  FatImage stranger(f.dir.File("stranger.img"), "");
+  stranger.File("A.TXT", "not the catalogued one");
+  const std::string diskette = testing::ReadFileBytes(stranger.path());
+  f.MapDriveA(stranger.path());
+  f.prompter.Answering(Answer::kYes).Answering(Answer::kCancel);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 1);
+  EXPECT_TRUE(f.prompter.AllAnswersUsed());
+  ASSERT_EQ(f.prompter.MessageBoxes().size(), 2u);
+  EXPECT_EQ(f.prompter.MessageBoxes()[1].title, "Prepare to Delete File A.TXT");
+  EXPECT_EQ(testing::ReadFileBytes(stranger.path()), diskette);
+}
+
 TEST_F(DeleteFileTest, DecliningChangesNothing) {
   const std::string database = f.DatabaseBytes();
   const std::string diskette = testing::ReadFileBytes(image_);
