@@ -1,7 +1,5 @@
 #include "disk/diskette_files.h"
 
-#include <algorithm>
-
 #include "disk/disk_path.h"
 #include "platform/fat/dos_errors.h"
 #include "platform/fat/fat_name.h"
@@ -19,15 +17,14 @@ int Locate(fat::DriveRegistry& drives, std::string_view text, bool for_writing, 
   if (int error = OpenDirectory(drives, path.letter, path.directories, for_writing, opened)) {
     return error;
   }
-  const std::optional<fat::EntryName> name = fat::ParseName(path.name);
-  if (!name) return dos::kFileNotFound;
+  if (!fat::ParseName(path.name)) return dos::kFileNotFound;
   const fat::Directory& dir = opened.directory;
   for (size_t s = 0; s < dir.SlotCount(); ++s) {
     const fat::DirEntry entry = dir.Entry(s);
     if (entry.IsEnd()) break;
-    if (!entry.IsShortEntry() || !std::equal(name->begin(), name->end(), entry.name11())) {
-      continue;
-    }
+    // The name exactly as a search returns it: upper-casing it as DOS does would let a name
+    // stored in lower case reach the upper-case file beside it.
+    if (!entry.IsShortEntry() || fat::PackName(entry.name11()) != path.name) continue;
     if (!any_kind && (entry.IsDirectory() || entry.IsLabel())) continue;
     slot = s;
     return 0;

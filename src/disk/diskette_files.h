@@ -1,6 +1,7 @@
 // Single files on the data drive's diskette: opened for reading (restore, archive member
-// names) and deleted as DOS deletes them. Names are taken literally: '?' and '*' match only
-// themselves, so a name read from a diskette can never reach another file.
+// names) and deleted as DOS deletes them. Names are taken literally, as a search returns them
+// (case included): '?' and '*' match only themselves, so a name read from a diskette can never
+// reach another file.
 #pragma once
 
 #include <memory>

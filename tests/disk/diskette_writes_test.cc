@@ -180,6 +180,48 @@ TEST_F(DisketteWritesTest, DeleteRefusals) {
   ExpectClean(image.path());
 }
 
+// A short name stored in lower case (other systems' tools, a damaged diskette) is a file of its
+// own: opening or deleting it by the name a search returned must never reach the upper-case
+// file beside it.
+TEST_F(DisketteWritesTest, NamesAreMatchedAsTheDisketteSpellsThem) {
+  FatImage image(dir_.File("case.img"), "", 1440);
+  image.File("ABC.TXT", "upper").File("XYZ.TXT", "lower");
+  std::string bytes = testing::ReadFileBytes(image.path());
+  const size_t root = 19 * 512;
+  const size_t xyz = bytes.find("XYZ     TXT", root);
+  ASSERT_LT(xyz, root + 14 * 512);
+  bytes.replace(xyz, 3, "abc");
+  testing::WriteFileBytes(image.path(), bytes);
+  drives_.Map('A', {image.path()});
+
+  const struct {
+    const char* path;
+    int error;
+    const char* contents;
+  } opens[] = {
+      {"A:\\ABC.TXT", 0, "upper"},
+      {"A:\\abc.TXT", 0, "lower"},
+      {"A:\\abc.txt", dos::kFileNotFound, ""},
+      {"A:\\Abc.TXT", dos::kFileNotFound, ""},
+  };
+  for (const auto& c : opens) {
+    std::unique_ptr<fat::FatFile> file;
+    ASSERT_EQ(OpenDisketteFile(drives_, c.path, file), c.error) << c.path;
+    if (c.error != 0) continue;
+    std::string read(16, '\0');
+    read.resize(file->ReadAt(0, reinterpret_cast<uint8_t*>(read.data()), read.size()));
+    EXPECT_EQ(read, c.contents) << c.path;
+  }
+
+  EXPECT_EQ(DeleteDisketteFile(drives_, "A:\\abc.TXT"), 0);
+  EXPECT_TRUE(Lists(image.path(), "", "ABC.TXT"));
+  std::unique_ptr<fat::FatFile> file;
+  EXPECT_EQ(OpenDisketteFile(drives_, "A:\\abc.TXT", file), dos::kFileNotFound);
+  ASSERT_EQ(OpenDisketteFile(drives_, "A:\\ABC.TXT", file), 0);
+  EXPECT_EQ(file->Size(), 5u);
+  ExpectClean(image.path());
+}
+
 TEST_F(DisketteWritesTest, ReadOnlyImageStaysUnchangedByteForByte) {
   FatImage image(dir_.File("p.img"), "KEEP", 1440);
   testing::FillSample(image);
