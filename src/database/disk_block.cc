@@ -48,19 +48,20 @@ int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int
     }
     const size_t need = header.path_length + size_t{kFileRecordSize} * header.entry_count;
     if (bytes.size() - at < need) Damaged(database, "data block runs past the end of the file");
-    header.path.assign(reinterpret_cast<const char*>(&bytes[at]), header.path_length);
+    // Pointers, not indexes: a header with no records may end the block, and the file.
+    header.path.assign(reinterpret_cast<const char*>(bytes.data() + at), header.path_length);
     header.path.resize(kPathFieldWidth, ' ');
     at += header.path_length;
     path_sum += header.path_length;
     if constexpr (std::endian::native == std::endian::little) {
       // The records are laid out in memory as they are stored: one copy for the whole run.
-      std::memcpy(&loaded.files[next_record], &bytes[at],
+      std::memcpy(loaded.files.data() + next_record, bytes.data() + at,
                   size_t{kFileRecordSize} * header.entry_count);
       next_record += header.entry_count;
       at += size_t{kFileRecordSize} * header.entry_count;
     } else {
       for (int i = 0; i < header.entry_count; ++i, at += kFileRecordSize) {
-        DecodeFileRecord(&bytes[at], loaded.files[next_record++]);
+        DecodeFileRecord(bytes.data() + at, loaded.files[next_record++]);
       }
     }
   }

@@ -77,6 +77,22 @@ TEST_F(DiskBlockTest, ADiskWithoutFilesKeepsThePreviousLoadedDisk) {
   EXPECT_THROW(LoadDisk(db_, 0), IoError);
 }
 
+// A header left with no records (a file deleted from its diskette, the disk not read again)
+// may end the block and the file: it loads, and writes back the same bytes.
+TEST_F(DiskBlockTest, AnEmptyLastDirectoryAtTheEndOfTheFileLoads) {
+  const std::string bytes =
+      BuildDatabase(1, {{"DEL", 9, {{"\\", {{"KEPT.TXT"}}}, {"\\GONE\\", {}}}}});
+  Write(bytes);
+  EXPECT_EQ(LoadDisk(db_, 1), 20 + 4 * 2 + 1 + 6);
+  ASSERT_EQ(db_.loaded.directories.size(), 2u);
+  EXPECT_EQ(db_.loaded.directories[1].entry_count, 0);
+  EXPECT_EQ(db_.loaded.directories[1].Path(), "\\GONE\\");
+  EXPECT_EQ(Names(db_.loaded), (std::vector<std::string>{"KEPT.TXT    "}));
+  WriteDiskBlock(db_, 1);
+  db_.file.Close();
+  EXPECT_EQ(testing::ReadFileBytes(path_), bytes);
+}
+
 TEST_F(DiskBlockTest, WriteDiskBlockWritesTheBlockBackInPlace) {
   const std::string bytes = BuildDatabase(4, SampleDisks());
   Write(bytes);
