@@ -65,7 +65,7 @@ int ParseDiskPath(const fat::DriveRegistry& drives, std::string_view text, DiskP
 }
 
 int OpenDirectory(fat::DriveRegistry& drives, char letter,
-                  const std::vector<std::string>& directories, bool for_writing,
+                  const std::vector<std::string>& directories, bool for_writing, Spelling spelling,
                   OpenedDirectory& opened) {
   if (directories.size() > kMaxDepth) return dos::kPathNotFound;
   try {
@@ -81,7 +81,10 @@ int OpenDirectory(fat::DriveRegistry& drives, char letter,
       for (size_t slot = 0; slot < dir.SlotCount() && !found; ++slot) {
         const fat::DirEntry entry = dir.Entry(slot);
         if (entry.IsEnd()) break;
-        if (entry.IsDirectory() && std::equal(name->begin(), name->end(), entry.name11())) {
+        if (!entry.IsDirectory()) continue;
+        if (spelling == Spelling::kAsListed
+                ? fat::PackName(entry.name11()) == component
+                : std::equal(name->begin(), name->end(), entry.name11())) {
           found = slot;
         }
       }

@@ -35,11 +35,16 @@ struct OpenedDirectory {
   std::vector<std::string> names;  // the directories walked, as the diskette spells them
 };
 
+// How path components name directories: folded to upper case as DOS folds a typed path, or
+// exactly as a search returned them (paths built from a diskette's own names, where a
+// directory stored in lower case must not lead into the upper-case one beside it).
+enum class Spelling { kFolded, kAsListed };
+
 // Mounts the drive and walks to `directories`. 0, or 3 when a component is missing, no
 // directory, a wildcard, or leads back into a directory already walked (a loop); or the
 // drive's own error (15, 19, 21, 30, 31).
 int OpenDirectory(fat::DriveRegistry& drives, char letter,
-                  const std::vector<std::string>& directories, bool for_writing,
+                  const std::vector<std::string>& directories, bool for_writing, Spelling spelling,
                   OpenedDirectory& opened);
 
 // The DOS error number an IoError of the FAT layer carries (31 when it carries none).

@@ -84,7 +84,8 @@ int FindFirst(DriveRegistry& drives, SearchBuffer& buffer, std::string_view patt
   const uint8_t mask = attributes & ~kIgnoredBits;
   if (mask == fat::attr::kLabel) path.directories.clear();
   OpenedDirectory opened;
-  if (int error = OpenDirectory(drives, path.letter, path.directories, false, opened)) {
+  if (int error = OpenDirectory(drives, path.letter, path.directories, false, Spelling::kAsListed,
+                                opened)) {
     return error;
   }
   const std::optional<fat::EntryName> name = PatternOf(path.name);
@@ -157,7 +158,8 @@ int ChangeDirectory(DriveRegistry& drives, std::string_view text) {
   if (int error = ParseDiskPath(drives, text, path)) return error;
   if (!path.name.empty()) path.directories.push_back(path.name);
   OpenedDirectory opened;
-  if (int error = OpenDirectory(drives, path.letter, path.directories, false, opened)) {
+  if (int error =
+          OpenDirectory(drives, path.letter, path.directories, false, Spelling::kFolded, opened)) {
     return error;
   }
   std::string joined;

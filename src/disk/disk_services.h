@@ -34,8 +34,9 @@ struct SearchBuffer {
 // Starts a search for `pattern` (drive, directory and a name with '?' and '*', "A:\*.*").
 // Attribute set 0 finds plain files (read-only and archive included); adding hidden (02h),
 // system (04h) or directory (10h) adds those; 08h alone finds only the volume label, in the
-// root whatever the path. Long-name and deleted entries are never found. 0, 3 for a directory
-// that does not exist, 18 when nothing matches, or the drive's error.
+// root whatever the path. Long-name and deleted entries are never found. The directories are
+// named as a search lists them (case included): the paths come from the diskette's own names.
+// 0, 3 for a directory that does not exist, 18 when nothing matches, or the drive's error.
 int FindFirst(DriveRegistry& drives, SearchBuffer& buffer, std::string_view pattern,
               uint8_t attributes);
 // The next match of the same search; 18 at the end (31 when the directory breaks off).

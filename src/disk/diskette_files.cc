@@ -14,7 +14,8 @@ int Locate(fat::DriveRegistry& drives, std::string_view text, bool for_writing, 
            OpenedDirectory& opened, size_t& slot) {
   DiskPath path;
   if (int error = ParseDiskPath(drives, text, path)) return error;
-  if (int error = OpenDirectory(drives, path.letter, path.directories, for_writing, opened)) {
+  if (int error = OpenDirectory(drives, path.letter, path.directories, for_writing,
+                                Spelling::kAsListed, opened)) {
     return error;
   }
   if (!fat::ParseName(path.name)) return dos::kFileNotFound;

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "disk/diskette_files.h"
 #include "fat/fat_fixture.h"
 #include "platform/fat/dos_errors.h"
 
@@ -268,6 +269,37 @@ TEST_F(DiskServicesTest, CurrentDirectoryPerDriveAndChangeDirectory) {
   EXPECT_EQ(CurrentDirectory(drives_, "B:", path), 0);
   EXPECT_EQ(path, "\\") << "each drive keeps its own";
   EXPECT_EQ(CurrentDirectory(drives_, "E:", path), dos::kInvalidDrive);
+}
+
+// A directory stored in lower case (other systems' tools, damage) is a directory of its own:
+// the names a search lists lead back to it, never into the upper-case one beside it; a path
+// typed for ChangeDirectory is folded as DOS folds it.
+TEST_F(DiskServicesTest, SearchesReachDirectoriesAsTheyAreListed) {
+  FatImage image(dir_.File("case.img"), "", 1440);
+  image.Directory("GAMES").File("GAMES/A.TXT", "upper").Directory("OTHER").File("OTHER/B.TXT", "b");
+  std::string bytes = testing::ReadFileBytes(image.path());
+  const size_t root = 19 * 512;
+  const size_t other = bytes.find("OTHER      ", root);
+  ASSERT_LT(other, root + 14 * 512);
+  bytes.replace(other, 5, "games");
+  testing::WriteFileBytes(image.path(), bytes);
+  drives_.Map('A', {image.path()});
+
+  using Set = std::set<std::string>;
+  EXPECT_EQ(Names("A:\\*.*", 0x10), (Set{"GAMES", "games"}));
+  EXPECT_EQ(Names("A:\\GAMES\\*.*", 0), Set{"A.TXT"});
+  EXPECT_EQ(Names("A:\\games\\*.*", 0), Set{"B.TXT"});
+  SearchBuffer buffer;
+  EXPECT_EQ(FindFirst(drives_, buffer, "A:\\Games\\*.*", 0), dos::kPathNotFound);
+  std::unique_ptr<fat::FatFile> file;
+  EXPECT_EQ(OpenDisketteFile(drives_, "A:\\games\\A.TXT", file), dos::kFileNotFound);
+  ASSERT_EQ(OpenDisketteFile(drives_, "A:\\games\\B.TXT", file), 0);
+  EXPECT_EQ(file->Size(), 1u);
+
+  std::string path;
+  ASSERT_EQ(ChangeDirectory(drives_, "a:\\games"), 0);
+  ASSERT_EQ(CurrentDirectory(drives_, "A:", path), 0);
+  EXPECT_EQ(path, "\\GAMES");
 }
 
 TEST_F(DiskServicesTest, DirectoryLoopsAreRefused) {
