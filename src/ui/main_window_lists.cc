@@ -145,15 +145,21 @@ void MainWindow::ShowFile() {
   date_time_->SetText(DateTimeBoxText(file));
   const int directory = loaded.DirectoryIndexOf(record - 1);
   directory_->SetText(directory >= 0 ? DirectoryBoxText(loaded.directories[directory]) : "");
+  // The window shows the chosen file's comment in Delete Files mode too: still showing the
+  // previous file's, an edit begun after a refused deletion would save it onto this file.
+  bool comment_read = true;
+  try {
+    comment_->SetText(ReadComment(session_.database, file.comment_position));
+  } catch (const IoError&) {
+    comment_->SetText("");
+    comment_read = false;
+  }
   if (delete_files_mode_) {
     KeepingFileListTrue(
         [&] { DeleteFileFromDiskette(session_, *this, *this, open_slot_, record); });
     return;
   }
-  try {
-    comment_->SetText(ReadComment(session_.database, file.comment_position));
-  } catch (const IoError&) {
-    comment_->SetText("");
+  if (!comment_read) {
     SetMessage("Unable to read the comment of " + std::string(TrimRight(file.file_name)) +
                " from database " + session_.database_path + ".");
     return;

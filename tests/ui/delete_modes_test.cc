@@ -152,5 +152,27 @@ TEST_F(DeleteModesTest, DelInTheFileListStartsTheDeletionWithTheModeOff) {
   EXPECT_EQ(ListLines("FILELIST").size(), 4u);
 }
 
+// A deletion refused in Delete Files mode leaves the chosen file's own comment in the window,
+// so an edit begun then saves onto that file what it already had.
+TEST_F(DeleteModesTest, ARefusedDeletionLeavesTheChosenFilesComment) {
+  StartWithTwoDisks();
+  session_.settings.comment_editing_switch = -1;
+  ClickLine("DISKLIST", 0);
+  ClickLine("FILELIST", 0);  // A.TXT: "ten bytes!"
+  Settle();
+  ASSERT_EQ(Text("COMMENTWINDOW"), "ten bytes!");
+  Menu('A', 'F');
+  Enter();                   // OK: Delete Files mode
+  ClickLine("FILELIST", 3);  // D.TXT, no comment
+  Key('N', 0, 'n');          // not deleted
+  Settle();
+  ASSERT_EQ(window_->boxes.back().title, "Delete \\A\\D.TXT?");
+  EXPECT_EQ(Text("COMMENTWINDOW"), "");
+  Click("COMMENTWINDOW");
+  Enter();
+  Settle();
+  EXPECT_EQ(ListLines("FILELIST")[3], "D.TXT       " + std::string(4, ' '));
+}
+
 }  // namespace
 }  // namespace qb
