@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "database/dead_counters.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "disk/carry_comments.h"
@@ -11,11 +12,6 @@
 
 namespace qb {
 namespace {
-
-// The dead counters are estimates kept in 32 bits; they wrap rather than overflow.
-int32_t WrappingAdd(int32_t counter, int64_t amount) {
-  return static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(amount));
-}
 
 Answer AskToUpdate(Prompter& prompter, std::string_view name) {
   const std::string text = " Disk " + std::string(name) + " exists in the data base.  Select" +
@@ -138,9 +134,9 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
     db.disk(slot) = record;
     WriteDiskRecord(db, slot);
     if (is_update) {
-      db.dead_file_records = WrappingAdd(db.dead_file_records, old.file_records);
+      db.dead_file_records = RaisedDeadCounter(db.dead_file_records, old.file_records);
       WriteDeadFileRecords(db);
-      db.dead_bytes = WrappingAdd(db.dead_bytes, old.header_bytes);
+      db.dead_bytes = RaisedDeadCounter(db.dead_bytes, old.header_bytes);
       WriteDeadBytes(db);
     }
   } catch (const IoError&) {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "base/little_endian.h"
+#include "database/dead_counters.h"
 #include "database/disk_block.h"
 #include "platform/host/io_error.h"
-#include "ui/dead_counters.h"
 
 namespace qb {
 namespace {

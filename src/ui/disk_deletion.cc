@@ -1,10 +1,10 @@
 #include "ui/disk_deletion.h"
 
 #include "base/text.h"
+#include "database/dead_counters.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
-#include "ui/dead_counters.h"
 
 namespace qb {
 namespace {

@@ -1,6 +1,6 @@
 // Raising the header's dead counters. They are estimates kept in 32 bits that a damaged file
-// may bring to the top of their range; raised, they wrap rather than overflow, as every other
-// writer of them does.
+// may bring to the top of their range; wherever they are raised (cataloguing, comment saving,
+// disk deletion) they wrap rather than overflow.
 #pragma once
 
 #include <cstdint>
