@@ -277,12 +277,7 @@ TEST_F(DiskServicesTest, CurrentDirectoryPerDriveAndChangeDirectory) {
 TEST_F(DiskServicesTest, SearchesReachDirectoriesAsTheyAreListed) {
   FatImage image(dir_.File("case.img"), "", 1440);
   image.Directory("GAMES").File("GAMES/A.TXT", "upper").Directory("OTHER").File("OTHER/B.TXT", "b");
-  std::string bytes = testing::ReadFileBytes(image.path());
-  const size_t root = 19 * 512;
-  const size_t other = bytes.find("OTHER      ", root);
-  ASSERT_LT(other, root + 14 * 512);
-  bytes.replace(other, 5, "games");
-  testing::WriteFileBytes(image.path(), bytes);
+  image.RespellRootEntry("OTHER      ", "games");
   drives_.Map('A', {image.path()});
 
   using Set = std::set<std::string>;

@@ -185,13 +185,7 @@ TEST_F(DisketteWritesTest, DeleteRefusals) {
 // file beside it.
 TEST_F(DisketteWritesTest, NamesAreMatchedAsTheDisketteSpellsThem) {
   FatImage image(dir_.File("case.img"), "", 1440);
-  image.File("ABC.TXT", "upper").File("XYZ.TXT", "lower");
-  std::string bytes = testing::ReadFileBytes(image.path());
-  const size_t root = 19 * 512;
-  const size_t xyz = bytes.find("XYZ     TXT", root);
-  ASSERT_LT(xyz, root + 14 * 512);
-  bytes.replace(xyz, 3, "abc");
-  testing::WriteFileBytes(image.path(), bytes);
+  image.File("ABC.TXT", "upper").File("XYZ.TXT", "lower").RespellRootEntry("XYZ     TXT", "abc");
   drives_.Map('A', {image.path()});
 
   const struct {

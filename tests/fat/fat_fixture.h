@@ -114,6 +114,24 @@ class FatImage {
     RunOk({"mdel", "-i", path_, "::/" + dos_path});
     return *this;
   }
+  // Writes `spelling` over the start of the root entry whose 11 name bytes are `name11`: names
+  // no tool writes (lower case, other systems' tools, damage).
+  FatImage& RespellRootEntry(const std::string& name11, const std::string& spelling) {
+    std::string bytes = ReadFileBytes(path_);
+    const auto u16 = [&](size_t at) {
+      return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+    };
+    const size_t sector = u16(11);
+    const size_t root = (u16(14) + static_cast<uint8_t>(bytes[16]) * u16(22)) * sector;
+    for (size_t entry = root; entry < root + u16(17) * 32; entry += 32) {
+      if (bytes.compare(entry, 11, name11) != 0) continue;
+      bytes.replace(entry, spelling.size(), spelling);
+      WriteFileBytes(path_, bytes);
+      return *this;
+    }
+    ADD_FAILURE() << "no root entry " << name11 << " in " << path_;
+    return *this;
+  }
 
  private:
   struct Kept {};
