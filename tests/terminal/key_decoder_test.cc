@@ -146,6 +146,71 @@ TEST(KeyDecoderTest, EscWithACharacterThatHasNoKeyIsDropped) {
             (std::vector<KeyEvent>{KeyEvent{'A', 0, 'a'}}));
 }
 
+// Sequences the terminal description does not list arrive as Esc and plain characters; they
+// give their key or nothing, and never type their tail.
+TEST(KeyDecoderTest, UnlistedEscapeSequencesGiveTheirKeyAndTypeNothing) {
+  const struct {
+    const char* bytes;  // after Esc
+    std::optional<KeyEvent> expected;
+  } cases[] = {
+      {"[1~", KeyEvent{key::kHome, 0, 0}},
+      {"[4~", KeyEvent{key::kEnd, 0, 0}},
+      {"[7~", KeyEvent{key::kHome, 0, 0}},
+      {"[8~", KeyEvent{key::kEnd, 0, 0}},
+      {"[3~", KeyEvent{key::kDelete, 0, 0}},
+      {"[6~", KeyEvent{key::kPageDown, 0, 0}},
+      {"[24~", KeyEvent{key::kF1 + 11, 0, 0}},
+      {"[A", KeyEvent{key::kUp, 0, 0}},
+      {"[1;5D", KeyEvent{key::kLeft, kCtrl, 0}},
+      {"[3;2~", KeyEvent{key::kDelete, kShift, 0}},
+      {"OH", KeyEvent{key::kHome, 0, 0}},
+      {"OQ", KeyEvent{key::kF1 + 1, 0, 0}},
+      {"[99~", std::nullopt},
+      {"[?25h", std::nullopt},
+      {"[<0;3;4M", std::nullopt},  // a mouse report ncurses did not take
+      {"[1;9A", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(25, FakeKeyName);
+    std::vector<KeyEvent> events = decoder.Feed(KeyInput::Char(27), 1000);
+    for (const char* b = c.bytes; *b != 0; ++b) {
+      for (const KeyEvent& e : decoder.Feed(KeyInput::Char(static_cast<unsigned char>(*b)), 1000)) {
+        events.push_back(e);
+      }
+    }
+    EXPECT_FALSE(decoder.deadline().has_value()) << c.bytes;
+    const std::vector<KeyEvent> expected =
+        c.expected ? std::vector<KeyEvent>{*c.expected} : std::vector<KeyEvent>{};
+    EXPECT_EQ(events, expected) << c.bytes;
+  }
+}
+
+TEST(KeyDecoderTest, EscThenBracketOrOAloneIsNoSequence) {
+  KeyDecoder decoder(25, FakeKeyName);
+  // Alt+Shift+O with nothing after it.
+  decoder.Feed(KeyInput::Char(27), 1000);
+  EXPECT_TRUE(decoder.Feed(KeyInput::Char('O'), 1001).empty());
+  EXPECT_EQ(decoder.deadline(), 1026);
+  EXPECT_EQ(decoder.Expire(1030), (KeyEvent{'O', kAlt | kShift, 0}));
+  EXPECT_FALSE(decoder.deadline().has_value());
+  // Alt+O (lower case) is Alt+O at once.
+  decoder.Feed(KeyInput::Char(27), 2000);
+  EXPECT_EQ(decoder.Feed(KeyInput::Char('o'), 2001),
+            (std::vector<KeyEvent>{KeyEvent{'O', kAlt, 0}}));
+  // A sequence broken off by a key code or cut short by time: nothing of it is typed, and what
+  // comes next counts alone.
+  decoder.Feed(KeyInput::Char(27), 3000);
+  decoder.Feed(KeyInput::Char('['), 3000);
+  decoder.Feed(KeyInput::Char('1'), 3000);
+  EXPECT_EQ(decoder.Feed(KeyInput::Key(KEY_LEFT), 3001),
+            (std::vector<KeyEvent>{KeyEvent{key::kLeft, 0, 0}}));
+  decoder.Feed(KeyInput::Char(27), 4000);
+  decoder.Feed(KeyInput::Char('['), 4000);
+  decoder.Feed(KeyInput::Char('1'), 4000);
+  EXPECT_EQ(decoder.Feed(KeyInput::Char('x'), 4100),
+            (std::vector<KeyEvent>{KeyEvent{'X', 0, 'x'}}));
+}
+
 TEST(KeyDecoderTest, RefusedInputsGiveNothing) {
   KeyDecoder decoder(25, FakeKeyName);
   EXPECT_TRUE(decoder.Feed(KeyInput::Char(U'€'), 1000).empty());

@@ -118,6 +118,60 @@ std::optional<KeyEvent> DecodeKeyCode(int code, const KeyNameLookup& key_name) {
   return std::nullopt;
 }
 
+// Escape sequences the terminal description did not list (tmux's Home ESC [ 1 ~ under
+// TERM=xterm): CSI "[" takes parameter bytes 20h-3Fh up to a final byte 40h-7Eh; SS3 "O" takes
+// its final byte alone.
+constexpr size_t kLongestSequence = 16;
+bool IsFinalByte(int c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+bool IsParameterByte(int c) {
+  return c >= 0x20 && c <= 0x3F;
+}
+
+struct SequenceKey {
+  char final_byte;
+  int number;  // the first parameter of a "~" sequence; 0 otherwise
+  int key_code;
+};
+constexpr std::array<SequenceKey, 30> kSequenceKeys = {{
+    {'A', 0, key::kUp},      {'B', 0, key::kDown},     {'C', 0, key::kRight},
+    {'D', 0, key::kLeft},    {'H', 0, key::kHome},     {'F', 0, key::kEnd},
+    {'P', 0, key::kF1},      {'Q', 0, key::kF1 + 1},   {'R', 0, key::kF1 + 2},
+    {'S', 0, key::kF1 + 3},  {'~', 1, key::kHome},     {'~', 7, key::kHome},
+    {'~', 2, key::kInsert},  {'~', 3, key::kDelete},   {'~', 4, key::kEnd},
+    {'~', 8, key::kEnd},     {'~', 5, key::kPageUp},   {'~', 6, key::kPageDown},
+    {'~', 11, key::kF1},     {'~', 12, key::kF1 + 1},  {'~', 13, key::kF1 + 2},
+    {'~', 14, key::kF1 + 3}, {'~', 15, key::kF1 + 4},  {'~', 17, key::kF1 + 5},
+    {'~', 18, key::kF1 + 6}, {'~', 19, key::kF1 + 7},  {'~', 20, key::kF1 + 8},
+    {'~', 21, key::kF1 + 9}, {'~', 23, key::kF1 + 10}, {'~', 24, key::kF1 + 11},
+}};
+
+// The key of `sequence` ("[1;5" or "O") ended by `final_byte`; nullopt for one we do not know.
+std::optional<KeyEvent> DecodeSequence(std::string_view sequence, char final_byte) {
+  int numbers[2] = {0, 1};  // the number and the xterm modifier digit
+  size_t count = 0;
+  for (const char c : sequence.substr(1)) {
+    if (c == ';' && count < 1) {
+      ++count;
+      numbers[count] = 0;
+    } else if (c >= '0' && c <= '9' && numbers[count] < 100) {
+      numbers[count] = numbers[count] * 10 + (c - '0');
+    } else {
+      return std::nullopt;  // private or unknown parameters
+    }
+  }
+  const int number = final_byte == '~' ? numbers[0] : 0;
+  const int modifier = numbers[1];
+  if (modifier < 1 || modifier > 8) return std::nullopt;
+  for (const SequenceKey& entry : kSequenceKeys) {
+    if (entry.final_byte == final_byte && entry.number == number) {
+      return KeyEvent{entry.key_code, kModifierDigits[modifier], 0};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<KeyEvent> DecodeCharacter(char32_t c) {
   switch (c) {
     case 0:
@@ -163,6 +217,28 @@ KeyDecoder::KeyDecoder(int alt_window_ms, KeyNameLookup key_name)
 std::vector<KeyEvent> KeyDecoder::Feed(const KeyInput& input, int64_t now_ms) {
   std::vector<KeyEvent> out;
   if (std::optional<KeyEvent> esc = Expire(now_ms)) out.push_back(*esc);
+  const int byte = input.is_key_code ? -1 : input.code;
+  if (!sequence_.empty()) {
+    if (IsFinalByte(byte)) {
+      if (std::optional<KeyEvent> key = DecodeSequence(sequence_, static_cast<char>(byte))) {
+        out.push_back(*key);
+      }
+      sequence_.clear();
+      return out;
+    }
+    if (sequence_[0] == '[' && IsParameterByte(byte) && sequence_.size() < kLongestSequence) {
+      sequence_ += static_cast<char>(byte);
+      sequence_at_ = now_ms;
+      return out;
+    }
+    sequence_.clear();  // broken off: what came of it means nothing; the input counts alone
+  }
+  if (esc_held_at_ && (byte == '[' || byte == 'O')) {
+    esc_held_at_.reset();
+    sequence_ = static_cast<char>(byte);
+    sequence_at_ = now_ms;
+    return out;
+  }
   const std::optional<KeyEvent> decoded = DecodeKeyInput(input, key_name_);
   const bool is_esc = decoded && decoded->key_code == key::kEscape && decoded->shift == 0;
   if (esc_held_at_) {
@@ -187,12 +263,21 @@ std::vector<KeyEvent> KeyDecoder::Feed(const KeyInput& input, int64_t now_ms) {
 }
 
 std::optional<KeyEvent> KeyDecoder::Expire(int64_t now_ms) {
+  if (!sequence_.empty()) {
+    if (now_ms <= sequence_at_ + alt_window_ms_) return std::nullopt;
+    const std::string started = std::exchange(sequence_, "");
+    // Nothing followed: Esc "O" was Alt+Shift+O (Alt+[ means nothing), and a sequence cut short
+    // gives nothing.
+    if (started == "O") return KeyEvent{'O', kAlt | kShift, 0};
+    return std::nullopt;
+  }
   if (!esc_held_at_ || now_ms <= *esc_held_at_ + alt_window_ms_) return std::nullopt;
   esc_held_at_.reset();
   return KeyEvent{key::kEscape, 0, 27};
 }
 
 std::optional<int64_t> KeyDecoder::deadline() const {
+  if (!sequence_.empty()) return sequence_at_ + alt_window_ms_;
   if (!esc_held_at_) return std::nullopt;
   return *esc_held_at_ + alt_window_ms_;
 }

@@ -34,6 +34,9 @@ std::optional<KeyEvent> DecodeKeyInput(const KeyInput& input, const KeyNameLooku
 
 // Decodes a stream of inputs. Esc followed within `alt_window_ms` by another input makes
 // Alt+that key; an Esc with nothing after it becomes a plain Esc once the window has passed.
+// Esc then "[" or "O", each byte within the window of the one before, starts an escape sequence
+// that ncurses did not know (the terminal sends keys its description does not list): it is
+// read to its final byte and gives its key (Home for ESC [ 1 ~) or nothing, and is never typed.
 class KeyDecoder {
  public:
   KeyDecoder(int alt_window_ms, KeyNameLookup key_name);
@@ -42,16 +45,19 @@ class KeyDecoder {
   // then the new key).
   std::vector<KeyEvent> Feed(const KeyInput& input, int64_t now_ms);
 
-  // Releases a held Esc as a plain Esc when its window has passed by `now_ms`.
+  // Releases a held Esc as a plain Esc when its window has passed by `now_ms` (and ends a
+  // sequence that stopped short; Esc "O" alone was Alt+Shift+O).
   std::optional<KeyEvent> Expire(int64_t now_ms);
 
-  // While an Esc is held: the time until which a following input makes it Alt+key.
+  // While an Esc or a sequence is held: the time until which a following input continues it.
   std::optional<int64_t> deadline() const;
 
  private:
   int alt_window_ms_;
   KeyNameLookup key_name_;
   std::optional<int64_t> esc_held_at_;
+  std::string sequence_;  // the bytes after Esc so far: "[" or "O", then any parameters
+  int64_t sequence_at_ = 0;
 };
 
 }  // namespace qb::term
