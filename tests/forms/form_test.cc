@@ -47,16 +47,19 @@ TEST_F(FormTest, ModelessFormsShareTheLoopAndAClickActivates) {
   main.Show();
   about.Show();
   EXPECT_EQ(app.active_window(), &about);
-  // A click on the main window (below the about box) gives it the keys; the about box stays
-  // on top of it, so it is not hidden behind a full-screen window.
+  // A click on the main window (below the about box) gives it the keys and brings it to the
+  // top, where the user sees what is chosen there; the about box waits behind it.
   terminal.PushClick(20, 40);
   Type("x");
   Settle();
   EXPECT_EQ(app.active_window(), &main);
   EXPECT_EQ(text->text(), "x");
-  EXPECT_TRUE(Shows("About"));
-  // F6 goes back to the about box; Enter presses its OK.
+  EXPECT_FALSE(Shows("About"));
+  EXPECT_TRUE(about.shown());
+  // F6 brings the about box back to the top; Enter presses its OK.
   Key(term::key::kF1 + 5);
+  Settle();
+  EXPECT_TRUE(Shows("About"));
   Enter();
   Settle();
   EXPECT_FALSE(about.shown());

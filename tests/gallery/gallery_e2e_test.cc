@@ -91,15 +91,16 @@ TEST_F(GalleryEndToEnd, TheModelessWindowSharesTheLoop) {
   tmux.SendKey("s");
   ASSERT_TRUE(tmux.WaitForText("A modeless window"));
   ASSERT_TRUE(tmux.WaitForText("Status: Second window open"));
-  // A click on the gallery below gives it the keys; the window stays shown.
+  // A click on the gallery below gives it the keys and brings it to the top over the window.
   tmux.Click(23, 40);
   tmux.SendKey("M-o");
   ASSERT_TRUE(tmux.WaitForText("Checked item"));
   tmux.SendKey("c");
   ASSERT_TRUE(tmux.WaitForText("Status: Checked off"));
-  EXPECT_TRUE(tmux.WaitForText("A modeless window"));
-  // F6 goes back to it; Enter presses its OK.
+  EXPECT_TRUE(tmux.WaitForNoText("A modeless window"));
+  // F6 brings it back; Enter presses its OK.
   tmux.SendKey("F6");
+  ASSERT_TRUE(tmux.WaitForText("A modeless window"));
   tmux.SendKey("Enter");
   ASSERT_TRUE(tmux.WaitForText("Status: Second window closed"));
   EXPECT_TRUE(tmux.WaitForNoText("A modeless window"));

@@ -224,11 +224,9 @@ void Application::Activate(Window& window) {
   Form* old_form = dynamic_cast<Form*>(active_);
   Form* new_form = dynamic_cast<Form*>(&window);
   active_ = &window;
-  // A modeless form comes to the top when activated; a form that fills the screen (the main
-  // window) stays below the others, which it would hide.
-  const Rect b = window.Bounds();
-  const bool full_screen = b.height >= term::kScreenHeight && b.width >= term::kScreenWidth;
-  if (new_form != nullptr && !full_screen && modal_.empty() && IsShown(window)) {
+  // A form comes to the top when activated, the main window too: the user went back to it to
+  // see and choose there (F6 brings the others back in turn).
+  if (new_form != nullptr && modal_.empty() && IsShown(window)) {
     Erase(windows_, &window);
     windows_.push_back(&window);
   }
