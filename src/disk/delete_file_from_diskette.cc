@@ -80,7 +80,8 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
                               name + " from its diskette and the Quillbox data base?" +
                               kParagraphBreak + "If you select Yes the file " + name +
                               " will REALLY BE DELETED from its diskette." + kParagraphBreak,
-                          "Delete " + path + "?", Buttons::kYesNo, Icon::kNone) != Answer::kYes) {
+                          "Delete " + path + "?", Buttons::kYesNoFocusNo,
+                          Icon::kNone) != Answer::kYes) {
     return;
   }
 

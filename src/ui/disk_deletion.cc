@@ -41,7 +41,7 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
   const std::string name(TrimRight(disk.disk_name));
   const Answer answer =
       prompter.MessageBox("Do you really want to delete disk " + name + " from the data base?",
-                          "Delete " + name + "?", Buttons::kYesNo, Icon::kNone);
+                          "Delete " + name + "?", Buttons::kYesNoFocusNo, Icon::kNone);
   if (answer != Answer::kYes) {
     prompter.SetBusy(false);
     return false;

@@ -77,7 +77,7 @@ TEST_F(DeleteFileTest, TheRightDisketteInTheDriveOnlyAsksForConfirmation) {
             "data base?\r\n\r\nIf you select Yes the file B.TXT will REALLY BE DELETED from its "
             "diskette.\r\n\r\n");
   EXPECT_EQ(box.title, "Delete \\B.TXT?");
-  EXPECT_EQ(box.buttons, Buttons::kYesNo);
+  EXPECT_EQ(box.buttons, Buttons::kYesNoFocusNo);  // Enter alone keeps the file
   EXPECT_EQ(
       f.prompter.messages(),
       (std::vector<std::string>{

@@ -102,7 +102,7 @@ TEST_F(DeleteModesTest, DelInTheDiskListDeletesTheChosenDiskWithTheModeOff) {
   ASSERT_EQ(window_->boxes.size(), 1u);
   EXPECT_EQ(window_->boxes[0].title, "Delete GAMES?");
   EXPECT_EQ(window_->boxes[0].text, "Do you really want to delete disk GAMES from the data base?");
-  EXPECT_EQ(window_->boxes[0].buttons, Buttons::kYesNo);
+  EXPECT_EQ(window_->boxes[0].buttons, Buttons::kYesNoFocusNo);
   // The mode is off again, its item unchecked.
   EXPECT_FALSE(window_->delete_disks_mode());
   EXPECT_FALSE(Checked("deletedisks"));

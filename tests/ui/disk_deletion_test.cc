@@ -55,7 +55,7 @@ TEST_F(DiskDeletionTest, RaisesTheCountersByWhatTheDiskLeaves) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Do you really want to delete disk GONE from the data base?");
   EXPECT_EQ(boxes[0].title, "Delete GONE?");
-  EXPECT_EQ(boxes[0].buttons, Buttons::kYesNo);
+  EXPECT_EQ(boxes[0].buttons, Buttons::kYesNoFocusNo);  // Enter alone keeps the disk
 
   const Database& db = session_.database;  // reopened
   EXPECT_EQ(db.dead_file_records, 5 + 42);
