@@ -154,12 +154,17 @@ TEST_F(TerminalProbeTest, MousePressAndReleaseAtACell) {
 TEST_F(TerminalProbeTest, SmallTerminalShowsANoticeUntilItGrows) {
   tmux_.Resize(60, 20);
   ASSERT_TRUE(tmux_.WaitForText("Please enlarge the terminal to 80 x 25 (now 60 x 20)."));
-  tmux_.Click(1, 1);  // no hit-testing while the screen is not shown
+  // No hit-testing and no keys while the screen is not shown: nothing unseen is answered.
+  tmux_.Click(1, 1);
+  tmux_.SendText("q");
+  tmux_.SendKey("Escape");
+  tmux_.SendKey("Home");
   tmux_.Resize(80, 25);
   ASSERT_TRUE(tmux_.WaitForText("Terminal probe"));
   EXPECT_TRUE(tmux_.WaitForText("resize"));
   const std::string screen = tmux_.Capture();
   EXPECT_EQ(screen.find("mouse"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("key="), std::string::npos) << screen;
   EXPECT_EQ(screen.find("enlarge"), std::string::npos) << screen;
   // The glyph table is whole again.
   EXPECT_NE(screen.find("C └┴┬├─┼╞╟╚╔╩╦╠═╬╧"), std::string::npos) << screen;

@@ -264,6 +264,9 @@ bool NcursesTerminal::ReadReadyInput() {
     const KeyInput input = result == KEY_CODE_YES ? KeyInput::Key(static_cast<int>(ch))
                                                   : KeyInput::Char(static_cast<char32_t>(ch));
     for (const KeyEvent& key : keys_.Feed(input, now)) {
+      // Keys go nowhere while the screen is not shown, as the mouse does: a dialog the user
+      // cannot see must not be answered.
+      if (too_small()) continue;
       Event event;
       event.kind = Event::Kind::kKey;
       event.key = key;
@@ -289,7 +292,7 @@ std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
     }
     if (ReadReadyInput()) continue;
     const int64_t now = NowMs();
-    if (std::optional<KeyEvent> esc = keys_.Expire(now)) {
+    if (std::optional<KeyEvent> esc = keys_.Expire(now); esc && !too_small()) {
       Event event;
       event.kind = Event::Kind::kKey;
       event.key = *esc;
