@@ -128,6 +128,11 @@ std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offse
     throw IoError(path + ": " + std::strerror(errno), OpenErrorCode(errno, writable));
   }
   if (S_ISDIR(st.st_mode)) throw IoError(path + ": a folder", dos::kDriveNotReady);
+  // Only an image file or a drive holds a diskette; opening a named pipe would wait for a
+  // writer that never comes.
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
+    throw IoError(path + ": neither an image nor a drive", dos::kDriveNotReady);
+  }
   // Root ignores permission bits; an image with none of its write bits set is the user's
   // write-protect tab all the same.
   if (writable && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
