@@ -55,12 +55,15 @@ const std::array<std::pair<char32_t, uint8_t>, 256>& ReverseTable() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
+char32_t Cp437ToUnicode(uint8_t byte) {
+  return kGlyphs[byte];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point) {
   if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
   const auto& table = ReverseTable();
-  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{code_point, 0});
+  auto it =
+      std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{code_point, 0});
   // Byte 0 shares the blank's glyph; a typed blank is byte 32, handled above.
   if (it == table.end() || it->first != code_point || it->second == 0) return std::nullopt;
   return it->second;
@@ -88,6 +91,45 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
   for (char ch : cp437) AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(ch)), out);
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view name) {
+  std::string out;
+  size_t i = 0;
+  while (i < name.size()) {
+    const auto b = static_cast<uint8_t>(name[i]);
+    int extra = 0;
+    char32_t cp = b;
+    if (b >= 0x80) {
+      if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b & 0x1F;
+      } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b & 0x0F;
+      } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b & 0x07;
+      } else {
+        extra = -1;
+      }
+    }
+    bool valid = extra >= 0 && i + extra < name.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(name[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += extra + 1;
+    const std::optional<uint8_t> byte = cp >= 32 ? UnicodeToCp437(cp) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/cp437.h"
 #include "disk/diskette_files.h"
 #include "disk/plain_name.h"
 #include "platform/fat/fat_file.h"
@@ -97,20 +98,23 @@ std::string RestoreStatusText(std::string_view file_name, std::string_view path)
 }
 
 std::string RestoreTargetFile(const std::string& target_directory, const std::string& file_name) {
+  const std::string host_name = Cp437ToUtf8(file_name);
   if (!target_directory.empty() && target_directory.back() == '/') {
-    return target_directory + file_name;
+    return target_directory + host_name;
   }
-  return target_directory + "/" + file_name;
+  return target_directory + "/" + host_name;
 }
 
 void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& request,
                  const RestoreStatus& status) {
   const std::string& name = request.file_name;
   if (name.empty()) return;
+  // The target directory is the host's (UTF-8); the screen shows CP437.
+  const std::string shown_directory = Utf8ToCp437(request.target_directory);
   const std::string question = "Proceed with restoring file:   " + name + kParagraphBreak +
                                std::string(10, ' ') + "on diskette:   " + request.disk_name +
                                kParagraphBreak + std::string(10, ' ') +
-                               "to directory:   " + request.target_directory;
+                               "to directory:   " + shown_directory;
   if (prompter.MessageBox(question, "Restore File?", Buttons::kOkCancel, Icon::kNone) !=
       Answer::kOk) {
     return;
@@ -146,12 +150,12 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
     target.Commit();
   } catch (const IoError&) {
     prompter.Bell();
-    prompter.SetMessage("Unable to restore " + name + " to path " + request.target_directory +
+    prompter.SetMessage("Unable to restore " + name + " to path " + shown_directory +
                         ".  Probable disk full or disk error.");
     prompter.SetBusy(false);
     return;
   }
-  prompter.SetMessage("File " + name + " restored to path " + request.target_directory + " O.K.");
+  prompter.SetMessage("File " + name + " restored to path " + shown_directory + " O.K.");
   status("Restore operation completed O.K.");
   prompter.SetBusy(false);
 }

@@ -26,7 +26,8 @@ using RestoreStatus = std::function<void(const std::string& text)>;
 // (the dialog's path box) is empty, else "Ready to restore file.".
 std::string RestoreStatusText(std::string_view file_name, std::string_view path);
 
-// The target directory and file name joined with one "/" (none added after a trailing one).
+// The target directory and the diskette's CP437 file name joined with one "/" (none added
+// after a trailing one); the name goes to the host in UTF-8, as mcopy writes it.
 std::string RestoreTargetFile(const std::string& target_directory, const std::string& file_name);
 
 // The Restore button. Asks "Restore File?", then copies data drive + directory + file name to

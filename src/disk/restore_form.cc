@@ -1,5 +1,6 @@
 #include "disk/restore_form.h"
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "disk/restore_file.h"
 #include "platform/forms/command_button.h"
@@ -120,7 +121,7 @@ class RestoreForm::Impl {
   }
 
   void DirectoryChanged() {
-    path_->SetText(directory_->path());
+    path_->SetText(Utf8ToCp437(directory_->path()));  // shown, not used: Restore takes the list's
     drive_->NoteDirectory(directory_->path());
     RefreshStatus();
   }

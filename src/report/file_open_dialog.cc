@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/dir_list_box.h"
@@ -39,7 +40,7 @@ forms::Rect DialogBounds() {
 
 // A long directory keeps its end in view: that is where the user is.
 std::string PathForLabel(const std::string& path) {
-  const std::string shown = forms::HostNameForDisplay(path);
+  const std::string shown = Utf8ToCp437(path);
   if (static_cast<int>(shown.size()) <= kPathLabelWidth) return shown;
   return "..." + shown.substr(shown.size() - (kPathLabelWidth - 3));
 }

@@ -19,5 +19,22 @@ TEST(Cp437, EveryGlyphButTheNulBlankMapsBack) {
   EXPECT_FALSE(UnicodeToCp437(U'€').has_value());
 }
 
+// Host names for the screen: what the code page has, else '?', never a raw control or a
+// half-decoded byte.
+TEST(Cp437, Utf8TextsAreShownInTheCodePage) {
+  const struct {
+    std::string utf8;
+    std::string shown;
+  } cases[] = {
+      {"caf\xC3\xA9 dir", "caf\x82 dir"},
+      {"\xE2\x95\x94\xE2\x82\xAC", "\xC9?"},  // a box corner, then the euro CP437 lacks
+      {"a\tb", "a?b"},                        // a control character
+      {"\xC3", "?"},                          // cut short
+      {"\xE9t\xE9", "?t?"},                   // Latin-1, not UTF-8
+      {"\xF0\x9F\x98\x80", "?"},              // beyond the code page
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.shown) << c.utf8;
+}
+
 }  // namespace
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host_paths.h"
@@ -45,13 +46,13 @@ void DirListBox::Fill(const std::string& directory) {
   std::string at = "/";
   for (size_t i = 0; i < parts.size(); ++i) {
     at = JoinPath(at, parts[i]);
-    AddItem(Indent(static_cast<int>(i) + 1) + HostNameForDisplay(parts[i]));
+    AddItem(Indent(static_cast<int>(i) + 1) + Utf8ToCp437(parts[i]));
     paths_.push_back(at);
   }
   open_line_ = static_cast<int>(paths_.size()) - 1;
   const std::string child_indent = Indent(static_cast<int>(parts.size()) + 1);
   for (const std::string& sub : entries.directories) {
-    if (!AddItem(child_indent + HostNameForDisplay(sub))) break;
+    if (!AddItem(child_indent + Utf8ToCp437(sub))) break;
     paths_.push_back(JoinPath(directory, sub));
   }
   Select(open_line_);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/cp437.h"
 #include "platform/forms/application.h"
 #include "platform/forms/host_paths.h"
 #include "platform/forms/popup_list.h"
@@ -125,7 +126,7 @@ void DriveListBox::Paint(Painter& painter) {
   const uint8_t fg = focus ? back_colour() : TextColour();
   const uint8_t bg = focus ? TextColour() : back_colour();
   painter.Fill({r.row, r.col, 1, r.width}, ' ', fg, bg);
-  painter.Text(r.row, r.col, HostNameForDisplay(drive()), fg, bg, std::max(0, r.width - 1));
+  painter.Text(r.row, r.col, Utf8ToCp437(drive()), fg, bg, std::max(0, r.width - 1));
   painter.Put(r.row, r.right() - 1, glyph::kArrowDown, fg, bg);
 }
 

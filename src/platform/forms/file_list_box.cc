@@ -1,5 +1,6 @@
 #include "platform/forms/file_list_box.h"
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "platform/forms/host_paths.h"
 #include "platform/host/dos_names.h"
@@ -38,7 +39,7 @@ void FileListBox::Fill(const std::string& directory, const std::string& keep) {
   Clear();
   for (const std::string& file : entries.files) {
     if (!MatchesAny(file, pattern_)) continue;
-    if (!AddItem(HostNameForDisplay(file))) break;
+    if (!AddItem(Utf8ToCp437(file))) break;
     names_.push_back(file);
   }
   for (size_t i = 0; i < names_.size(); ++i) {

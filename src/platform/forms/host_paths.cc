@@ -12,45 +12,6 @@
 namespace qb::forms {
 namespace fs = std::filesystem;
 
-std::string HostNameForDisplay(std::string_view name) {
-  std::string out;
-  size_t i = 0;
-  while (i < name.size()) {
-    const auto b = static_cast<uint8_t>(name[i]);
-    int extra = 0;
-    char32_t cp = b;
-    if (b >= 0x80) {
-      if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b & 0x1F;
-      } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b & 0x0F;
-      } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b & 0x07;
-      } else {
-        extra = -1;
-      }
-    }
-    bool valid = extra >= 0 && i + extra < name.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(name[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    const std::optional<uint8_t> byte = cp >= 32 ? UnicodeToCp437(cp) : std::nullopt;
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
-  return out;
-}
-
 std::string NormalizeDirectory(const std::string& path, const std::string& base) {
   fs::path p(path.empty() ? "." : path);
   if (p.is_relative()) {

@@ -9,10 +9,6 @@
 
 namespace qb::forms {
 
-// A host name for the screen: UTF-8 decoded to CP437 where the code page has the character,
-// '?' otherwise (also for bytes that are not UTF-8).
-std::string HostNameForDisplay(std::string_view name);
-
 // An absolute, normalised directory path without a trailing slash ("/" for the root),
 // relative paths taken from `base` (the current directory when empty).
 std::string NormalizeDirectory(const std::string& path, const std::string& base = "");
