@@ -55,7 +55,10 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
   char cwd[4096];
   const std::string dir =
       !options.dir.empty() ? options.dir : (getcwd(cwd, sizeof cwd) ? cwd : "/");
-  args.insert(args.end(), {"-c", dir, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"});
+  // No console mouse inside tmux: under TERM=linux ncurses would load it, and the library
+  // leaks what the sanitizer build reports.
+  args.insert(args.end(), {"-c", dir, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "-e",
+                           "NCURSES_GPM_TERMS="});
   for (const auto& [name, value] : options.env) args.insert(args.end(), {"-e", name + "=" + value});
   if (options.term != "tmux-256color") args.insert(args.end(), {"env", "TERM=" + options.term});
   args.insert(args.end(), command.begin(), command.end());

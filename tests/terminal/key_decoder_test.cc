@@ -17,9 +17,10 @@ namespace {
 
 // Stand-in for keyname(): codes above KEY_MAX as terminfo names them.
 std::string FakeKeyName(int code) {
-  static const std::map<int, std::string> kNames = {
-      {KEY_MAX + 1, "kDC5"},  {KEY_MAX + 2, "kLFT3"}, {KEY_MAX + 3, "kUP"}, {KEY_MAX + 4, "kHOM6"},
-      {KEY_MAX + 5, "kNXT7"}, {KEY_MAX + 6, "kxIN"},  {KEY_MAX + 7, "kDC9"}};
+  static const std::map<int, std::string> kNames = {{KEY_MAX + 1, "kDC5"},  {KEY_MAX + 2, "kLFT3"},
+                                                    {KEY_MAX + 3, "kUP"},   {KEY_MAX + 4, "kHOM6"},
+                                                    {KEY_MAX + 5, "kNXT7"}, {KEY_MAX + 6, "kxIN"},
+                                                    {KEY_MAX + 7, "kDC9"},  {KEY_MAX + 8, "kcbt2"}};
   auto it = kNames.find(code);
   return it == kNames.end() ? "" : it->second;
 }
@@ -46,7 +47,7 @@ TEST(DecodeKeyInputTest, MapsInputsToKeyEvents) {
       {"C1 control", KeyInput::Char(0x85), std::nullopt},
       {"Enter", KeyInput::Char('\r'), KeyEvent{13, 0, 13}},
       {"keypad Enter", KeyInput::Key(KEY_ENTER), KeyEvent{13, 0, 13}},
-      {"Ctrl+J", KeyInput::Char('\n'), KeyEvent{'J', kCtrl, 10}},
+      {"line feed: the keypad's Enter", KeyInput::Char('\n'), KeyEvent{13, 0, 13}},
       {"Esc", KeyInput::Char(27), KeyEvent{27, 0, 27}},
       {"Tab", KeyInput::Char('\t'), KeyEvent{9, 0, 9}},
       {"Shift+Tab", KeyInput::Key(KEY_BTAB), KeyEvent{9, kShift, 0}},
@@ -83,6 +84,8 @@ TEST(DecodeKeyInputTest, MapsInputsToKeyEvents) {
       {"Ctrl+Shift+Home by name", KeyInput::Key(KEY_MAX + 4), KeyEvent{36, kCtrl | kShift, 0}},
       {"Ctrl+Alt+PgDn by name", KeyInput::Key(KEY_MAX + 5), KeyEvent{34, kCtrl | kAlt, 0}},
       {"unknown name", KeyInput::Key(KEY_MAX + 6), std::nullopt},
+      {"Shift+Tab as the linux console names it", KeyInput::Key(KEY_MAX + 8),
+       KeyEvent{9, kShift, 0}},
       {"bad modifier digit", KeyInput::Key(KEY_MAX + 7), std::nullopt},
       {"unnamed code", KeyInput::Key(KEY_MAX + 99), std::nullopt},
       {"unknown key code", KeyInput::Key(KEY_PRINT), std::nullopt},
@@ -169,6 +172,7 @@ TEST(KeyDecoderTest, UnlistedEscapeSequencesGiveTheirKeyAndTypeNothing) {
       {"[?25h", std::nullopt},
       {"[<0;3;4M", std::nullopt},  // a mouse report ncurses did not take
       {"[1;9A", std::nullopt},
+      {"[Z", KeyEvent{key::kTab, kShift, 0}},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder(25, FakeKeyName);

@@ -64,7 +64,7 @@ struct NamedKey {
   std::string_view prefix;
   int key_code;
 };
-constexpr std::array<NamedKey, 10> kNamedKeys = {{
+constexpr std::array<NamedKey, 11> kNamedKeys = {{
     {"kUP", key::kUp},
     {"kDN", key::kDown},
     {"kLFT", key::kLeft},
@@ -75,6 +75,7 @@ constexpr std::array<NamedKey, 10> kNamedKeys = {{
     {"kNXT", key::kPageDown},
     {"kIC", key::kInsert},
     {"kDC", key::kDelete},
+    {"kcbt", key::kTab},  // kcbt2: the linux console's name for ESC [ Z, Shift+Tab
 }};
 
 // xterm modifier digits 2..8; a name without a digit (kUP, kDN) is the shifted key.
@@ -164,6 +165,8 @@ std::optional<KeyEvent> DecodeSequence(std::string_view sequence, char final_byt
   const int number = final_byte == '~' ? numbers[0] : 0;
   const int modifier = numbers[1];
   if (modifier < 1 || modifier > 8) return std::nullopt;
+  // Back-tab: what terminals send for Shift+Tab where terminfo lists another form or none.
+  if (final_byte == 'Z' && sequence == "[") return KeyEvent{key::kTab, kShift, 0};
   for (const SequenceKey& entry : kSequenceKeys) {
     if (entry.final_byte == final_byte && entry.number == number) {
       return KeyEvent{entry.key_code, kModifierDigits[modifier], 0};
@@ -181,12 +184,13 @@ std::optional<KeyEvent> DecodeCharacter(char32_t c) {
       return KeyEvent{key::kBackspace, 0, 8};
     case 9:
       return KeyEvent{key::kTab, 0, 9};
+    case 10:  // the numeric keypad's Enter as tmux sends it (and Ctrl+J, which means nothing)
     case 13:
       return KeyEvent{key::kEnter, 0, 13};
     case 27:
       return KeyEvent{key::kEscape, 0, 27};
   }
-  // Ctrl+H, I and M arrive as Backspace, Tab and Enter above; Ctrl+J (line feed) stays itself.
+  // Ctrl+H, I, J and M arrive as Backspace, Tab and Enter above.
   if (c >= 1 && c <= 26)
     return KeyEvent{static_cast<int>('A' + c - 1), kCtrl, static_cast<uint8_t>(c)};
   if (c < 32) return std::nullopt;

@@ -105,6 +105,7 @@ void NcursesTerminal::EnterCursesModes() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  keypad_numeric_pending_ = true;
   meta(stdscr, TRUE);
   mouseinterval(0);
   mousemask(kMouseMask, nullptr);
@@ -254,6 +255,15 @@ bool NcursesTerminal::ReadReadyInput() {
   timeout(0);
   wint_t ch = 0;
   const int result = get_wch(&ch);
+  if (keypad_numeric_pending_) {
+    // The first read sent keypad transmit mode (smkx), which on xterm and its kin also puts the
+    // numeric keypad into application mode: its Enter and digits would come as sequences that
+    // terminfo often does not list, or lists as other keys. DECKPNM right after it keeps the
+    // keypad numeric, so it types as the main keys do; the cursor keys keep their mode.
+    keypad_numeric_pending_ = false;
+    static constexpr char kKeypadNumeric[] = "\033>";
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kKeypadNumeric, 2);
+  }
   if (result == ERR) return false;
   const int64_t now = NowMs();
   if (result == KEY_CODE_YES && ch == KEY_RESIZE) {

@@ -62,7 +62,8 @@ class NcursesTerminal : public Terminal {
   KeyDecoder keys_;
   MouseDecoder mouse_;
   std::deque<Event> pending_;
-  bool input_lost_ = false;  // the terminal hung up: every NextEvent says quit
+  bool keypad_numeric_pending_ = false;  // set with keypad mode; sent after the next read
+  bool input_lost_ = false;              // the terminal hung up: every NextEvent says quit
   std::optional<StderrCapture> stderr_capture_;
 };
 
