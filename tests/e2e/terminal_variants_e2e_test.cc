@@ -89,5 +89,20 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalVariantsEndToEnd,
                            return name;
                          });
 
+// A terminal that cannot show the window is refused with its reason, and the program ends.
+TEST(TerminalRefusalEndToEnd, UnknownAndCursorlessTerminalsAreRefused) {
+  for (const char* term : {"no-such-terminal", "dumb"}) {
+    TempDir dir;
+    TmuxSession::Options options;
+    options.dir = dir.path().string();
+    options.term = term;
+    TmuxSession tmux({"sh", "-c", "\"$0\" 2>&1; echo exit=$?; exec sleep 60", QuillboxBinary()},
+                     options);
+    EXPECT_TRUE(tmux.WaitForText(std::string("cannot use the terminal (TERM=") + term + ")"))
+        << term;
+    EXPECT_TRUE(tmux.WaitForText("exit=1")) << term;
+  }
+}
+
 }  // namespace
 }  // namespace qb

@@ -36,10 +36,17 @@ std::string KeyName(int code) {
   return name ? name : "";
 }
 
+// A capability as bytes to write straight to the terminal (the signal handler cannot use
+// tputs): its padding ("$<2>" on vt100) is for tputs alone and would be shown as text.
 std::string TerminfoString(const char* cap) {
   const char* s = tigetstr(cap);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
-  return s;
+  std::string bytes = s;
+  for (size_t at; (at = bytes.find("$<")) != std::string::npos;) {
+    const size_t end = bytes.find('>', at);
+    bytes.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+  }
+  return bytes;
 }
 
 // Drawing needs a UTF-8 character type; a terminal program on Linux can count on the
@@ -74,6 +81,14 @@ NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
                              ")");
   }
   set_term(screen_);
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show a window.
+  if (TerminfoString("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term ? term : "") +
+                             "): it cannot place the cursor");
+  }
   set_escdelay(EscDelay());
   keys_ = KeyDecoder(get_escdelay(), KeyName);
   if (has_colors()) {
