@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "main_window_screens.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -19,21 +20,13 @@ using testing::TmuxSession;
 
 TEST(TerminalKeysEndToEnd, UnlistedHomeAndEndTypeNothingIntoANewDatabaseName) {
   TempDir dir;
-  TmuxSession::Options options;
-  options.dir = dir.path().string();
-  options.term = "xterm-256color";
-  TmuxSession tmux({QuillboxBinary()}, options);
-  // No SAMPLE.QBW here: the open failure comes first.
-  ASSERT_TRUE(tmux.WaitForText("Please select a different database for use."));
+  TmuxSession tmux({QuillboxBinary()}, testing::InFolder(dir, "xterm-256color"));
+  ASSERT_TRUE(testing::WaitForOpenFailure(tmux));
   tmux.SendKey("Enter");
   ASSERT_TRUE(tmux.WaitForNoText("Please select a different database"));
 
-  tmux.SendKey("M-u");
-  ASSERT_TRUE(tmux.WaitForText("Make a Database"));
-  tmux.SendKey("m");
-  ASSERT_TRUE(tmux.WaitForText("Create a Quillbox for DOS Database"));
-  tmux.SendText("db");
-  ASSERT_TRUE(tmux.WaitForText("db "));
+  testing::StartMakingDatabaseDb(tmux);
+  if (HasFatalFailure()) return;
   tmux.SendKey("Home");
   tmux.SendText("x");
   ASSERT_TRUE(tmux.WaitFor(

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "main_window_screens.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -13,28 +14,12 @@
 namespace qb {
 namespace {
 
+using testing::kDiskList;
+using testing::kFileList;
+using testing::ListHasFocus;
 using testing::QuillboxBinary;
 using testing::TempDir;
 using testing::TmuxSession;
-
-// Whether the list's frame (the Disk List is the first on the row under the headings, the
-// File List the second) is drawn with the double line of the focused control.
-bool ListHasFocus(const std::string& screen, int list) {
-  const size_t headings = screen.find("Disk Name");
-  if (headings == std::string::npos) return false;
-  const size_t from = screen.find('\n', headings) + 1;
-  const std::string line = screen.substr(from, screen.find('\n', from) - from);
-  int corner = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const bool doubled = line.compare(i, 3, "╔") == 0;
-    if (!doubled && line.compare(i, 3, "┌") != 0) continue;
-    if (corner++ == list) return doubled;
-  }
-  return false;
-}
-
-constexpr int kDiskList = 0;
-constexpr int kFileList = 1;
 
 class TerminalVariantsEndToEnd : public ::testing::TestWithParam<const char*> {};
 
