@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "base/cp437.h"
 #include "base/numbers.h"
 #include "database/convert_database.h"
 #include "database/database_layout.h"
@@ -130,9 +131,10 @@ namespace {
 
 bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
   prompter.SetBusy(true);
-  const std::string path = session.database_path;
-  // Messages name the path as configured; the file is the one a case-blind lookup finds.
-  const std::string file_path = FindDosName(path);
+  // Messages name the path as configured (in the code page, as the screen shows it); the file
+  // is the one a case-blind lookup finds.
+  const std::string path = Utf8ToCp437(session.database_path);
+  const std::string file_path = FindDosName(session.database_path);
   ReadOutcome outcome = ReadDatabase(file_path, BinaryFile::Mode::kReadWrite, session.database);
   if (outcome == ReadOutcome::kOpened) {
     prompter.SetBusy(false);

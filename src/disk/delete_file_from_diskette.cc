@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "database/disk_block.h"
 #include "disk/archive/archive_names.h"
@@ -64,7 +65,7 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
     LoadDisk(db, slot);
   } catch (const IoError&) {
     prompter.Bell();
-    prompter.SetMessage("Unable to read database " + session.database_path + ".");
+    prompter.SetMessage("Unable to read database " + Utf8ToCp437(session.database_path) + ".");
     return;
   }
   if (record_number > db.disk(slot).file_record_count) return;

@@ -1,5 +1,6 @@
 #include "disk/update_disk.h"
 
+#include "base/cp437.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "database/dead_counters.h"
@@ -152,7 +153,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
       // The file refuses even the bytes it held; nothing more can be done here.
     }
     prompter.Bell();
-    prompter.SetMessage("Unable to write to database " + session.database_path + ".");
+    prompter.SetMessage("Unable to write to database " + Utf8ToCp437(session.database_path) + ".");
     prompter.SetBusy(false);
     return;
   }

@@ -1,5 +1,6 @@
 #include "ui/disk_deletion.h"
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "database/dead_counters.h"
 #include "database/disk_block.h"
@@ -73,7 +74,7 @@ bool DeleteDisk(Session& session, Prompter& prompter, int slot) {
     } catch (const IoError&) {
     }
     database.disk(slot) = disk;
-    prompter.SetMessage("Unable to write to database " + session.database_path + ".");
+    prompter.SetMessage("Unable to write to database " + Utf8ToCp437(session.database_path) + ".");
     prompter.SetBusy(false);
     return false;
   }

@@ -1,6 +1,7 @@
 // Comment editing in the main window's comment window: an edit begins when the window gets the
 // focus while editing is possible, Enter saves the text into the database and Esc leaves it
 // unsaved; Ins in the File List allows one edit while the editing switch is off.
+#include "base/cp437.h"
 #include "base/text.h"
 #include "database/disk_block.h"
 #include "platform/forms/command_button.h"
@@ -93,7 +94,7 @@ void MainWindow::SaveComment() {
     SaveCommentToDatabase(db, open_slot_, record, old_length, text);
   } catch (const IoError&) {
     SetMessage("Unable to save the comment of " + std::string(TrimRight(file.file_name)) +
-               " in database " + session_.database_path + ".");
+               " in database " + Utf8ToCp437(session_.database_path) + ".");
     SetBusy(false);
     file_list_->SetFocus();
     return;

@@ -2,6 +2,7 @@
 // the disk opened last (through the results filter), and what choosing a line does.
 #include <cstring>
 
+#include "base/cp437.h"
 #include "base/text.h"
 #include "database/disk_block.h"
 #include "database/list_lines.h"
@@ -115,7 +116,7 @@ bool MainWindow::ListFiles(int slot) {
     row_map_.clear();
     open_slot_ = 0;
     SetMessage("Unable to read disk " + std::string(TrimRight(disk.disk_name)) + " from database " +
-               session_.database_path + ".");
+               Utf8ToCp437(session_.database_path) + ".");
     return false;
   }
   return true;
@@ -161,7 +162,7 @@ void MainWindow::ShowFile() {
   }
   if (!comment_read) {
     SetMessage("Unable to read the comment of " + std::string(TrimRight(file.file_name)) +
-               " from database " + session_.database_path + ".");
+               " from database " + Utf8ToCp437(session_.database_path) + ".");
     return;
   }
   if (single_edit_ || session_.settings.comment_editing_switch != 0) comment_->SetFocus();

@@ -2,6 +2,7 @@
 // editing switches on their buttons, and the data drive button.
 #include <string>
 
+#include "base/cp437.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/label.h"
@@ -29,7 +30,7 @@ std::string Literal(const std::string& text) {
 
 void MainWindow::RefreshStatusPanel() {
   const Database& db = session_.database;
-  db_button_->SetCaption(Literal(session_.database_name));
+  db_button_->SetCaption(Literal(Utf8ToCp437(session_.database_name)));
   drive_button_->SetCaption(Literal(session_.settings.data_drive));
   used_panel_->SetText(std::to_string(db.disks_in_use_count));
   free_button_->SetCaption(std::to_string(db.wasted_space_percentage) + "%");

@@ -153,6 +153,17 @@ TEST_F(OpenDatabaseTest, MissingFileReportsAndLeavesNoDatabase) {
   ExpectOpenError();
 }
 
+// A host path in UTF-8 is named in the code page the screen shows.
+TEST_F(OpenDatabaseTest, TheMessageShowsAHostPathInTheCodePage) {
+  session_.database_path = dir_.File("caf\xC3\xA9.qbw");
+  prompter_.Answering(Answer::kOk);
+  EXPECT_FALSE(OpenDatabase(session_, prompter_));
+  ASSERT_EQ(prompter_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(prompter_.MessageBoxes()[0].text.find("Error opening or reading database " +
+                                                  dir_.path().string() + "/caf\x82.qbw."),
+            0u);
+}
+
 TEST_F(OpenDatabaseTest, ReopeningAfterAFailureStartsClean) {
   ASSERT_TRUE(Open(BuildDatabase(3, {{"A", 1, {{"\\", {{"F"}}}}}})));
   prompter_.Answering(Answer::kOk);
