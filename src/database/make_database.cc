@@ -1,5 +1,6 @@
 #include "database/make_database.h"
 
+#include "base/cp437.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "database/create_database.h"
@@ -51,8 +52,8 @@ bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& f
   if (FileExists(existing)) {
     prompter.Bell();
     const Answer answer = prompter.MessageBox(
-        "A file named " + file_name + " already exists in " + directory + "/." + kParagraphBreak +
-            "Do you want to replace it with a new, empty database?",
+        "A file named " + file_name + " already exists in " + Utf8ToCp437(directory) + "/." +
+            kParagraphBreak + "Do you want to replace it with a new, empty database?",
         "Replace " + file_name + "?", Buttons::kYesNoFocusNo, Icon::kQuestion);
     if (answer != Answer::kYes) {
       prompter.SetMessage("Make a Database function cancelled.");
