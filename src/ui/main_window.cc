@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "base/cp437.h"
 #include "disk/restore_form.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
@@ -223,7 +222,7 @@ void MainWindow::OnLoad() {
   delete_files_mode_ = false;
   SetChecked("deletedisks", false);
   SetChecked("deletefiles", false);
-  db_button_->SetCaption(Utf8ToCp437(session_.database_name));
+  ShowDatabaseName();
   message_->SetMousePointer(forms::Pointer::kArrow);
   comment_->SetMousePointer(forms::Pointer::kArrow);
   // EditBtn as ShowEditState shows it, without the announcement.

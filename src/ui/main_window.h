@@ -73,6 +73,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void ShowEditState();
   // The archive switch on ZIPBtn.
   void ShowArchiveState();
+  // The database button: the open database's name as the screen shows it ("&" no access key).
+  void ShowDatabaseName();
 
   // --- Lists and comments ---
   // The Disk List from the display order; the File List and the three boxes emptied.

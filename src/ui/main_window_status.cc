@@ -28,9 +28,13 @@ std::string Literal(const std::string& text) {
 
 }  // namespace
 
+void MainWindow::ShowDatabaseName() {
+  db_button_->SetCaption(Literal(Utf8ToCp437(session_.database_name)));
+}
+
 void MainWindow::RefreshStatusPanel() {
   const Database& db = session_.database;
-  db_button_->SetCaption(Literal(Utf8ToCp437(session_.database_name)));
+  ShowDatabaseName();
   drive_button_->SetCaption(Literal(session_.settings.data_drive));
   used_panel_->SetText(std::to_string(db.disks_in_use_count));
   free_button_->SetCaption(std::to_string(db.wasted_space_percentage) + "%");
