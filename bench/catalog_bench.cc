@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/agreeing_prompter.h"
-#include "app/session.h"
+#include "prompt/agreeing_prompter.h"
+#include "session/session.h"
 #include "database/create_database.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"

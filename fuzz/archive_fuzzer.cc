@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/agreeing_prompter.h"
+#include "prompt/agreeing_prompter.h"
 #include "disk/archive/archive_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

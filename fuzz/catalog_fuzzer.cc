@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/agreeing_prompter.h"
-#include "app/session.h"
+#include "prompt/agreeing_prompter.h"
+#include "session/session.h"
 #include "database/create_database.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"

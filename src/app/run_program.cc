@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "app/start_up.h"
 #include "database/open_database.h"
 #include "platform/forms/application.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 
 namespace qb {
 

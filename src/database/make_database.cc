@@ -33,7 +33,7 @@ std::optional<int16_t> AcceptDiskCount(const std::string& typed, Prompter& promp
   return static_cast<int16_t>(count);
 }
 
-bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& file_name,
+bool WriteNewDatabase(DatabaseSession& session, Prompter& prompter, const std::string& file_name,
                       int16_t slot_count) {
   const std::string& directory = session.make_directory;
   // An existing database (in any case of its name) is not written over unasked.

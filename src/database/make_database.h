@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "database/database_session.h"
 
 namespace qb {
 
@@ -23,7 +23,7 @@ std::optional<int16_t> AcceptDiskCount(const std::string& typed, Prompter& promp
 // the closing message. A file of that name already there is replaced only after the user
 // agrees, and then as a whole; the open database is never replaced. Returns true when the
 // database was written.
-bool WriteNewDatabase(Session& session, Prompter& prompter, const std::string& file_name,
+bool WriteNewDatabase(DatabaseSession& session, Prompter& prompter, const std::string& file_name,
                       int16_t slot_count);
 
 }  // namespace qb

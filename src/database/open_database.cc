@@ -91,7 +91,7 @@ void ClearDatabase(Database& database) {
   database.loaded_block_size = 0;
 }
 
-void SetNoDatabase(Session& session) {
+void SetNoDatabase(DatabaseSession& session) {
   session.database_name.clear();
   session.database_path.clear();
   ClearDatabase(session.database);
@@ -129,7 +129,7 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
 
 namespace {
 
-bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
+bool OpenDatabaseFile(DatabaseSession& session, Prompter& prompter, bool may_convert) {
   prompter.SetBusy(true);
   // Messages name the path as configured (in the code page, as the screen shows it); the file
   // is the one a case-blind lookup finds.
@@ -191,7 +191,7 @@ bool OpenDatabaseFile(Session& session, Prompter& prompter, bool may_convert) {
 
 }  // namespace
 
-bool OpenDatabase(Session& session, Prompter& prompter) {
+bool OpenDatabase(DatabaseSession& session, Prompter& prompter) {
   return OpenDatabaseFile(session, prompter, /*may_convert=*/true);
 }
 

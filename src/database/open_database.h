@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "database/database_session.h"
 #include "database/database.h"
 #include "platform/host/binary_file.h"
 
@@ -31,11 +31,11 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
 // question, the conversion (convert_database.h) and a fresh open of the converted file. Shows
 // the busy pointer while it runs. Returns true when a database is open afterwards. Does not
 // redraw anything; callers refresh the status panel and the disk list.
-bool OpenDatabase(Session& session, Prompter& prompter);
+bool OpenDatabase(DatabaseSession& session, Prompter& prompter);
 
 // The no-database state: database name and path empty, the file closed, every figure 0 and
 // the lists empty (the database directory and make directory are kept).
-void SetNoDatabase(Session& session);
+void SetNoDatabase(DatabaseSession& session);
 
 // Closes the file and empties `database` (figures 0, lists and loaded disk empty). Never throws.
 void ClearDatabase(Database& database);

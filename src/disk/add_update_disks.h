@@ -2,8 +2,8 @@
 // under its volume label (a diskette without one is labelled first), until the user cancels.
 #pragma once
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "disk/catalog_window.h"
 #include "disk/volume_labels.h"
 

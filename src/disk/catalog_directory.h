@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "database/database.h"
 #include "platform/fat/drive_registry.h"
 

@@ -3,8 +3,8 @@
 // as DOS deletes it, and the diskette is catalogued again so that the database matches it.
 #pragma once
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "disk/catalog_window.h"
 
 namespace qb {

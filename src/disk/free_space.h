@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "disk/volume_labels.h"
 
 namespace qb {

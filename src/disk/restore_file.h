@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 
 namespace qb {
 

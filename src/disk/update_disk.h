@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "disk/catalog_window.h"
 
 namespace qb {

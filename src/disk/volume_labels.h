@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 
 namespace qb {
 

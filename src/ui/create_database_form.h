@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/prompter.h"
-#include "app/session.h"
-#include "app/settings.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
+#include "session/settings.h"
 #include "platform/forms/application.h"
 
 namespace qb {

@@ -2,8 +2,8 @@
 // leaves behind, its slot freed with the deleted marker, and the database reopened.
 #pragma once
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 
 namespace qb {
 

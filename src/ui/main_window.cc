@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "disk/restore_form.h"
+#include "ui/restore_form.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/label.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
-#include "app/session.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "disk/catalog_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"

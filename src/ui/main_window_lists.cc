@@ -10,23 +10,12 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/host/io_error.h"
+#include "prompt/busy_pointer.h"
 #include "ui/disk_deletion.h"
 #include "ui/main_window.h"
 
 namespace qb {
 namespace {
-
-// Put back when the busy work ends, however it ends.
-class BusyPointer {
- public:
-  explicit BusyPointer(Prompter& prompter) : prompter_(prompter) { prompter_.SetBusy(true); }
-  ~BusyPointer() { prompter_.SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Prompter& prompter_;
-};
 
 bool SameBlock(const LoadedDisk& a, const LoadedDisk& b) {
   if (a.files.size() != b.files.size() || a.directories.size() != b.directories.size()) {

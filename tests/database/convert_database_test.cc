@@ -70,7 +70,7 @@ class ConvertTest : public ::testing::Test {
 
   testing::TempDir dir_;
   std::string path_ = dir_.File("OLD.QBW");
-  Session session_;
+  DatabaseSession session_;
   ScriptedPrompter prompter_;
 };
 

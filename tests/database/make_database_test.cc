@@ -54,7 +54,7 @@ TEST(MakeDatabase, DiskCountsAreRoundedAndBounded) {
 
 TEST(MakeDatabase, WritesIntoTheMakeDirectoryAndAsksBeforeReplacing) {
   testing::TempDir dir;
-  Session session;
+  DatabaseSession session;
   session.make_directory = dir.path().string();
   ScriptedPrompter prompter;
   prompter.Answering(Answer::kOk);
@@ -85,7 +85,7 @@ namespace {
 // would go to a file that no longer has a name.
 TEST(MakeDatabase, TheOpenDatabaseIsNotReplaced) {
   testing::TempDir dir;
-  Session session;
+  DatabaseSession session;
   session.make_directory = dir.path().string();
   testing::ScriptedPrompter prompter;
   prompter.Answering(Answer::kOk);

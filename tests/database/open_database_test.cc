@@ -96,7 +96,7 @@ class OpenDatabaseTest : public ::testing::Test {
 
   TempDir dir_;
   std::string path_ = dir_.File("disks.qbw");
-  Session session_;
+  DatabaseSession session_;
   ScriptedPrompter prompter_;
 };
 
@@ -295,7 +295,7 @@ namespace {
 TEST(OpenDatabaseNames, TheFileIsFoundWhateverTheCaseOfItsName) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir.File("Disks.QBW"), testing::BuildDatabase(3, {{"A", 1}}));
-  Session session;
+  DatabaseSession session;
   session.database_path = dir.File("DISKS.qbw");
   testing::ScriptedPrompter prompter;
   ASSERT_TRUE(OpenDatabase(session, prompter));

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "catalog_fixture.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "support/run_command.h"
 
 namespace qb {

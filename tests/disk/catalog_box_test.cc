@@ -11,7 +11,7 @@
 #include "database/disk_block.h"
 #include "disk/add_update_disks.h"
 #include "disk/update_disk.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "mdir_listing.h"
 
 namespace qb {

@@ -4,7 +4,7 @@
 
 #include "base/little_endian.h"
 #include "base/text.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "database/create_database.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 
 namespace qb::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "database/database.h"
 #include "disk/catalog_window.h"
 #include "support/scripted_prompter.h"

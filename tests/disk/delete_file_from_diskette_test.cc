@@ -9,7 +9,7 @@
 #include "catalog_fixture.h"
 #include "database/disk_block.h"
 #include "disk/update_disk.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "support/run_command.h"
 
 namespace qb {

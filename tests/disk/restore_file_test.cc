@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 

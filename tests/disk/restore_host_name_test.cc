@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "disk/restore_file.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "support/run_command.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"

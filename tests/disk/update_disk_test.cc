@@ -8,7 +8,7 @@
 #include "catalog_fixture.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "mdir_listing.h"
 
 namespace qb {

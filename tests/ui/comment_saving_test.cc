@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "database/disk_block.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "database/fixture_bytes.h"
 #include "platform/forms/application.h"
 #include "platform/terminal/virtual_terminal.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "disk/archive/archive_input.h"
 
 namespace qb::archive {

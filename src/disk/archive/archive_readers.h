@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "disk/archive/archive_input.h"
 
 namespace qb::archive {

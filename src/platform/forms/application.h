@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 #include "platform/forms/click_tracker.h"
 #include "platform/forms/control.h"
 #include "platform/forms/desktop_colours.h"

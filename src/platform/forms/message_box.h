@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompter.h"
+#include "prompt/prompter.h"
 
 namespace qb::forms {
 

@@ -1,4 +1,4 @@
-#include "disk/restore_form.h"
+#include "ui/restore_form.h"
 
 #include "base/cp437.h"
 #include "base/text.h"

@@ -1,4 +1,4 @@
-#include "report/file_open_dialog.h"
+#include "ui/file_open_dialog.h"
 
 #include <memory>
 #include <new>

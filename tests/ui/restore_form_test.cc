@@ -1,10 +1,10 @@
-#include "disk/restore_form.h"
+#include "ui/restore_form.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 #include "forms/forms_fixture.h"
 #include "platform/forms/dir_list_box.h"
 #include "platform/forms/drive_list_box.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "session/settings.h"
 #include "platform/forms/application.h"
 
 namespace qb {

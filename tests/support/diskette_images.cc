@@ -1,4 +1,4 @@
-#include "diskette_images.h"
+#include "support/diskette_images.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
