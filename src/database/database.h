@@ -35,7 +35,7 @@ struct Database {
   int16_t display_count = 0;
   int32_t total_file_records = 0;
   int32_t wasted_space_percentage = 0;
-  int16_t size_in_k = 0;
+  int32_t size_in_k = 0;
   LoadedDisk loaded;
   int32_t loaded_block_size = 0;
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "database/date_time_text.h"
 
@@ -19,6 +20,16 @@ std::string FreeSpaceText(int16_t free_space) {
   }
   if (free_space >= 1) return std::to_string(free_space) + "K";
   return "?K";
+}
+
+std::string DatabaseSizeText(int32_t size_in_k) {
+  if (size_in_k <= 9999) return std::to_string(size_in_k) + "K";
+  const double megabytes = size_in_k / 1024.0;
+  if (megabytes < 99.95) {
+    const int tenths = static_cast<int>(RoundHalfEven(megabytes * 10));
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "M";
+  }
+  return std::to_string(static_cast<int64_t>(RoundHalfEven(megabytes))) + "M";
 }
 
 std::string DiskListLine(const DiskRecord& disk) {

@@ -13,6 +13,10 @@ namespace qb {
 // "12.3M" above 10000, "360K" from 1 to 10000, "?K" for 0 and below.
 std::string FreeSpaceText(int16_t free_space);
 
+// The status panel's size: "123K" while that fits its five columns (up to 9999K), then in
+// units of 1024K: "38.1M" below 100M, "2047M" above; halves to even.
+std::string DatabaseSizeText(int32_t size_in_k);
+
 // Disk name (11 as stored), the free-space text right-aligned in 6, a blank, then the file
 // record count with one leading blank (a minus sign instead when negative):
 // "BACKUP01     360K  42".

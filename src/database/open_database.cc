@@ -67,9 +67,9 @@ int32_t WastedSpacePercentage(int64_t length, int16_t slot_count, int16_t disks_
   return percentage > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
-int16_t SizeInK(int64_t length) {
-  const std::optional<int16_t> size = RoundToInt16(static_cast<double>(length) / 1024);
-  return size ? std::max<int16_t>(*size, 2) : std::numeric_limits<int16_t>::max();
+int32_t SizeInK(int64_t length) {
+  const std::optional<int32_t> size = RoundToInt32(static_cast<double>(length) / 1024);
+  return size ? std::max<int32_t>(*size, 2) : std::numeric_limits<int32_t>::max();
 }
 
 void ClearDatabase(Database& database) {

@@ -45,8 +45,8 @@ void ClearDatabase(Database& database);
 // wrapped to 32 bits, + dead bytes) / data area x 100, halves to even, held to the int32 range.
 int32_t WastedSpacePercentage(int64_t length, int16_t slot_count, int16_t disks_in_use,
                               int32_t dead_file_records, int32_t dead_bytes);
-// Size in K: length / 1024, halves to even, at least 2. A file of 32767.5 K or more shows
-// 32767 (the field is 16-bit).
-int16_t SizeInK(int64_t length);
+// Size in K: length / 1024, halves to even, at least 2; the true size at any length a
+// database can have (positions are 32-bit, so it stays far below the int32 range).
+int32_t SizeInK(int64_t length);
 
 }  // namespace qb

@@ -8,6 +8,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "database/list_lines.h"
 #include "ui/main_window.h"
 
 namespace qb {
@@ -38,7 +39,7 @@ void MainWindow::RefreshStatusPanel() {
   drive_button_->SetCaption(Literal(session_.settings.data_drive));
   used_panel_->SetText(std::to_string(db.disks_in_use_count));
   free_button_->SetCaption(std::to_string(db.wasted_space_percentage) + "%");
-  size_panel_->SetText(std::to_string(db.size_in_k) + "K");
+  size_panel_->SetText(DatabaseSizeText(db.size_in_k));
   max_button_->SetCaption(std::to_string(db.slot_count));
   ShowArchiveState();
 }

@@ -1,5 +1,6 @@
 // The inspection commands, run as the real program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "database/fixture_bytes.h"
 #include "support/run_command.h"
@@ -53,6 +54,14 @@ TEST_F(InspectTest, InfoPrintsTheSevenFigures) {
             "dead bytes: 100\n"
             "wasted space: 128%\n"  // 20 x 3 + 100 dead of a 125-byte data area
             "size: 2K\n");
+}
+
+// The true size, also past the 32767K a 16-bit field could hold (a sparse 40 MB file).
+TEST_F(InspectTest, InfoPrintsTheSizeOfALargeDatabase) {
+  ASSERT_EQ(truncate(path_.c_str(), 40'000'000), 0);
+  const testing::CommandResult r = Quillbox({"info", path_});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("size: 39062K\n"), std::string::npos) << r.output;
 }
 
 TEST_F(InspectTest, DisksPrintsTheDiskListLinesInSlotOrder) {

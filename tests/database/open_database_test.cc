@@ -51,10 +51,11 @@ TEST(OpenDatabaseFigures, SizeInK) {
   struct Case {
     int64_t length;
     int expected;
-  } cases[] = {{1660, 2},         {340, 2},  {0, 2},      {1536, 2},
-               {2560, 2},         {3584, 4}, {10240, 10}, {32767 * 1024LL, 32767},
-               {33553920, 32767},  // 32767.5 K would round to 32768: the field keeps 32767
-               {3LL << 30, 32767}};
+  } cases[] = {{1660, 2},          {340, 2},           {0, 2},
+               {1536, 2},          {2560, 2},          {3584, 4},
+               {10240, 10},        {32767 * 1024LL, 32767},
+               {33553920, 32768},  // 32767.5 K: halves to even, past the 16-bit range
+               {40'000'000, 39062}, {3LL << 30, 3 << 20}};
   for (const Case& c : cases) EXPECT_EQ(SizeInK(c.length), c.expected) << c.length;
 }
 
@@ -218,8 +219,8 @@ TEST_F(OpenDatabaseTest, ADirectoryIsNotADatabase) {
                 ".\r\n\r\nPlease select a different database for use.");
 }
 
-// A valid current-format file of 32 MB or more opens normally (no conversion question); its
-// size in K is held at 32767.
+// A valid current-format file of 32 MB or more opens normally (no conversion question) and
+// shows its true size.
 TEST_F(OpenDatabaseTest, LargeCurrentFormatDatabaseOpens) {
   const int64_t block_at = 40'000'000;
   std::string head = BuildDatabase(2, {{"BIG", 5, {{"\\", {{"F"}}}}}});
@@ -240,7 +241,7 @@ TEST_F(OpenDatabaseTest, LargeCurrentFormatDatabaseOpens) {
   session_.database_path = path_;
   ASSERT_TRUE(OpenDatabase(session_, prompter_));
   EXPECT_TRUE(prompter_.prompts().empty());
-  EXPECT_EQ(session_.database.size_in_k, 32767);
+  EXPECT_EQ(session_.database.size_in_k, 39063);
   EXPECT_EQ(session_.database.total_file_records, 1);
 }
 

@@ -50,6 +50,15 @@ TEST_F(StatusPanelTest, ShowsTheFiguresOfTheOpenDatabase) {
   }
 }
 
+// The true size, also past what a 16-bit field could hold, in M where K no longer fits.
+TEST_F(StatusPanelTest, ShowsTheTrueSizeOfALargeDatabase) {
+  std::string bytes = testing::BuildDatabase(5, {FixtureDisk("BIG", 12345)});
+  bytes.resize(40'000'000);
+  Start(bytes);
+  EXPECT_EQ(Text("SIZEPANEL"), "38.1M");
+  EXPECT_NE(ScreenText("SIZEPANEL").find("38.1M"), std::string::npos) << ScreenText("SIZEPANEL");
+}
+
 TEST_F(StatusPanelTest, WithoutADatabaseShowsNoNameAndZeros) {
   StartWithoutDatabase();
   EXPECT_EQ(Text("DBBUTTON"), "");
