@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/configuration_file.h"
 #include "app/start_up.h"
 #include "platform/host/io_error.h"
+#include "support/fifo_guard.h"
 #include "support/temp_dir.h"
 
 namespace qb {
@@ -55,6 +57,24 @@ TEST_F(ConfigurationTest, NoFileGivesTheDefaults) {
   LoadConfiguration(session);
   ExpectDefaults(session);
   EXPECT_EQ(session.settings.colours, Settings().colours);
+}
+
+// A configuration name that is no plain file is no configuration: the defaults, at once (a
+// FIFO is never waited on).
+TEST_F(ConfigurationTest, AFolderOrAFifoUnderTheNameGivesTheDefaults) {
+  ASSERT_EQ(mkdir(dir_.File("quillbxd.cfg").c_str(), 0755), 0);
+  {
+    Session session;
+    LoadConfiguration(session);
+    ExpectDefaults(session);
+  }
+  ASSERT_EQ(rmdir(dir_.File("quillbxd.cfg").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir_.File("QUILLBXD.CFG").c_str(), 0600), 0);
+  testing::FifoGuard guard(dir_.File("QUILLBXD.CFG"));
+  Session session;
+  LoadConfiguration(session);
+  EXPECT_TRUE(guard.Returned()) << "start-up waited for a writer";
+  ExpectDefaults(session);
 }
 
 TEST_F(ConfigurationTest, DefaultSettingsAreWrittenAsSevenCrLfLines) {

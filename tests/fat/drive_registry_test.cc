@@ -8,6 +8,7 @@
 #include "fat/fat_fixture.h"
 #include "platform/fat/dos_errors.h"
 #include "platform/host/io_error.h"
+#include "support/fifo_guard.h"
 
 namespace qb::fat {
 namespace {
@@ -68,6 +69,23 @@ TEST(MtoolsConfig, EnvironmentComesLastAndWins) {
   EXPECT_EQ(map[0], (DriveSource{"/env-a.img", 0}));
   EXPECT_EQ(map[1], (DriveSource{"/rc-b.img", 1024}));
   EXPECT_EQ(map[2], (DriveSource{"/env-c.img", 0}));
+}
+
+// Map files that are no plain files map nothing and are never waited on.
+TEST(MtoolsConfig, MapFilesThatAreNoFilesMapNothing) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File(".mtoolsrc").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.File("rc").c_str(), 0600), 0);
+  const std::map<std::string, std::string> env = {{"HOME", dir.path().string()},
+                                                  {"MTOOLSRC", dir.File("rc")},
+                                                  {"QUILLBOX_DRIVE_A", "/env-a.img"}};
+  testing::FifoGuard guard(dir.File("rc"));
+  const DriveMap map = LoadDriveMap([&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+  EXPECT_TRUE(guard.Returned()) << "the drive map waited for a writer";
+  EXPECT_EQ(map[0], (DriveSource{"/env-a.img", 0}));
 }
 
 class DriveRegistryTest : public ::testing::Test {
@@ -138,6 +156,22 @@ TEST_F(DriveRegistryTest, ChangerLoadsEachImageInNameOrderThenEmptiesThenStartsA
   drives_.Map('B', {single.path()});
   drives_.DiskettePlaced("B:");
   EXPECT_EQ(drives_.LoadedImage('B'), single.path());
+}
+
+// A link to an image is an image of the box; a FIFO or a broken link of an image's name is not.
+TEST_F(DriveRegistryTest, ChangerTakesLinksToImagesAndSkipsWhatIsNoFile) {
+  const std::filesystem::path box = dir_.path() / "box";
+  std::filesystem::create_directory(box);
+  FatImage image(dir_.File("kept.img"), "", 160, FatImage::Tool::kMformat);
+  std::filesystem::create_symlink(image.path(), box / "b.img");
+  std::filesystem::create_symlink(dir_.File("missing.img"), box / "c.img");
+  ASSERT_EQ(mkfifo((box / "a.img").c_str(), 0600), 0);
+  drives_.Map('A', {box.string()});
+  drives_.DiskettePlaced("A:");
+  EXPECT_EQ(drives_.LoadedImage('A'), (box / "b.img").string());
+  EXPECT_EQ(MountError(drives_, 'A'), 0);
+  drives_.DiskettePlaced("A:");
+  EXPECT_EQ(drives_.LoadedImage('A'), "");
 }
 
 TEST_F(DriveRegistryTest, EmptyFolderIsAnEmptyChanger) {

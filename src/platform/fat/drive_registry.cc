@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/fat/dos_errors.h"
+#include "platform/host/directory_listing.h"
 #include "platform/host/io_error.h"
 
 namespace qb::fat {
@@ -28,15 +28,16 @@ bool IsImageName(const std::string& name) {
   return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
 }
 
-// The image files of a changer's folder in name order.
+// The image files of a changer's folder in name order (regular files, or links to them); none
+// when the folder cannot be read, which leaves the drive empty.
 std::vector<std::string> ChangerImages(const std::string& folder) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = item.path().filename().string();
-    if (IsImageName(name) && item.is_regular_file(error)) names.push_back(name);
+  try {
+    for (DirectoryEntry& entry : ListDirectory(folder)) {
+      if (entry.is_regular && IsImageName(entry.name)) names.push_back(std::move(entry.name));
+    }
+  } catch (const IoError&) {
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 
