@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "app/configuration_file.h"
 #include "app/start_up.h"
 #include "platform/host/io_error.h"
@@ -28,6 +30,9 @@ class ConfigurationTest : public ::testing::Test {
   }
   void TearDown() override { ASSERT_EQ(chdir(saved_cwd_.c_str()), 0); }
 
+  // Where the tests run: a bare database name lives here.
+  std::string WorkingDirectory() const { return std::filesystem::canonical(dir_.path()).string(); }
+
   Session Load(const std::string& file_text) {
     WriteFileBytes(dir_.File("quillbxd.cfg"), file_text);
     Session session;
@@ -38,8 +43,8 @@ class ConfigurationTest : public ::testing::Test {
   void ExpectDefaults(const Session& s) {
     EXPECT_EQ(s.database_path, "SAMPLE.QBW");
     EXPECT_EQ(s.database_name, "SAMPLE.QBW");
-    EXPECT_EQ(s.database_directory, CurrentDirectory());
-    EXPECT_EQ(s.make_directory, CurrentDirectory());
+    EXPECT_EQ(s.database_directory, WorkingDirectory());
+    EXPECT_EQ(s.make_directory, WorkingDirectory());
     EXPECT_EQ(s.settings.data_drive, "A:");
     EXPECT_EQ(s.settings.report_body_lines, 53);
     EXPECT_EQ(s.settings.printlines_per_page, 60);
@@ -123,7 +128,7 @@ TEST_F(ConfigurationTest, DatabaseIdentityFromThePath) {
                      std::string(kDefaultFile).substr(27));
     EXPECT_EQ(s.database_path, c.path);
     EXPECT_EQ(s.database_name, c.name) << c.path;
-    EXPECT_EQ(s.database_directory, c.directory ? c.directory : CurrentDirectory()) << c.path;
+    EXPECT_EQ(s.database_directory, c.directory ? c.directory : WorkingDirectory()) << c.path;
     EXPECT_EQ(s.make_directory, s.database_directory) << c.path;
   }
 }
