@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <map>
 
 #include "fat/fat_fixture.h"
@@ -19,8 +20,8 @@ int MountError(DriveRegistry& drives, char letter, bool for_writing = false) {
   try {
     drives.Mount(letter, for_writing);
     return 0;
-  } catch (const IoError& e) {
-    return e.code();
+  } catch (const DosError& e) {
+    return e.dos_error();
   }
 }
 
@@ -114,6 +115,26 @@ TEST_F(DriveRegistryTest, ReportsUnmappedMissingAndProtectedDrives) {
   testing::WriteFileBytes(dir_.File("junk.img"), std::string(100000, 'j'));
   drives_.Map('D', {dir_.File("junk.img")});
   EXPECT_EQ(MountError(drives_, 'D'), dos::kGeneralFailure);
+}
+
+// The DOS number and the host's errno are two fields: a missing image is drive not ready
+// because stat said ENOENT; an unmapped letter involves no host call at all.
+TEST_F(DriveRegistryTest, MountFailuresKeepTheDosNumberAndTheErrnoApart) {
+  drives_.Map('B', {dir_.File("missing.img")});
+  const struct {
+    char letter;
+    int dos_error;
+    int error_number;
+  } cases[] = {{'B', dos::kDriveNotReady, ENOENT}, {'C', dos::kInvalidDrive, 0}};
+  for (const auto& c : cases) {
+    try {
+      drives_.Mount(c.letter, false);
+      ADD_FAILURE() << c.letter << ": mounted";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.dos_error(), c.dos_error) << c.letter;
+      EXPECT_EQ(e.error_number(), c.error_number) << c.letter;
+    }
+  }
 }
 
 TEST_F(DriveRegistryTest, HonoursTheOffsetOfTheDriveMap) {

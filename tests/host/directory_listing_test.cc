@@ -84,7 +84,7 @@ TEST(ListDirectory, WhatCannotBeListedThrowsWithItsErrno) {
       ListDirectory(c.path);
       ADD_FAILURE() << c.path << " was listed";
     } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), c.error) << c.path;
+      EXPECT_EQ(e.error_number(), c.error) << c.path;
       EXPECT_EQ(std::string(e.what()), "Path not found: " + c.path);
     }
   }
@@ -101,7 +101,7 @@ TEST(ListDirectory, AnUnreadableDirectoryThrows) {
       ListDirectory(locked);
       return false;
     } catch (const IoError& e) {
-      return e.code() == EACCES;
+      return e.error_number() == EACCES;
     }
   }));
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);  // so that the scratch folder can be removed

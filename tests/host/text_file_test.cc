@@ -20,7 +20,7 @@ int ErrorOf(const std::string& path) {
   try {
     ReadTextFile(path);
   } catch (const IoError& e) {
-    return e.code();
+    return e.error_number();
   }
   return 0;
 }

@@ -95,9 +95,9 @@ std::string DriveRegistry::LoadedImage(char letter) {
 
 std::unique_ptr<FatVolume> DriveRegistry::Mount(char letter, bool for_writing) {
   const Drive* drive = Find(letter);
-  if (!drive || !drive->source) throw IoError("invalid drive", dos::kInvalidDrive);
+  if (!drive || !drive->source) throw DosError("invalid drive", dos::kInvalidDrive);
   const std::string path = LoadedImage(letter);
-  if (path.empty()) throw IoError("no diskette in the drive", dos::kDriveNotReady);
+  if (path.empty()) throw DosError("no diskette in the drive", dos::kDriveNotReady);
   const uint64_t offset = IsFolder(drive->source->path) ? 0 : drive->source->offset;
   return std::make_unique<FatVolume>(OpenFileStorage(path, offset, for_writing));
 }
