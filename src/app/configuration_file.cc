@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "base/numbers.h"
 #include "platform/host/atomic_file.h"
+#include "platform/host/io_error.h"
+#include "platform/host/text_file.h"
 
 namespace qb {
 namespace {
@@ -75,9 +75,13 @@ std::optional<int16_t> ParseInt16(const std::string& item) {
 
 ConfigurationRead ReadConfigurationFile(const std::string& path, Settings& settings) {
   ConfigurationRead result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return result;
-  ItemReader items(std::string(std::istreambuf_iterator<char>(in), {}));
+  std::string text;
+  try {
+    text = ReadTextFile(path);
+  } catch (const IoError&) {
+    return result;  // missing, unreadable, or not a plain file: the defaults
+  }
+  ItemReader items(std::move(text));
 
   auto next_text = [&]() { return items.Next(); };
   auto next_number = [&]() -> std::optional<int16_t> {

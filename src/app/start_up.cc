@@ -1,30 +1,20 @@
 #include "app/start_up.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
-#include <vector>
+#include <cstdint>
 
 #include "app/configuration_file.h"
 #include "base/text.h"
 #include "platform/host/dos_names.h"
+#include "platform/host/working_directory.h"
 
 namespace qb {
-
-std::string CurrentDirectory() {
-  std::vector<char> buffer(PATH_MAX);
-  if (getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
-  std::string directory = buffer.data();
-  // The root is "" so that directory + "/" + name gives the path back.
-  return directory == "/" ? "" : directory;
-}
 
 void SetDatabasePath(Session& session, const std::string& path) {
   session.database_path = path;
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
-    session.database_directory = CurrentDirectory();
+    session.database_directory = HostWorkingDirectory();
     session.database_name = ToUpper(path);
   } else {
     session.database_directory = path.substr(0, slash);

@@ -14,10 +14,8 @@ namespace qb {
 void LoadConfiguration(Session& session);
 
 // Database name (the part after the last '/', upper-cased) and directory (the part before it,
-// or the current directory when there is no '/') from `path`, which becomes the database path.
+// or the host's working directory when there is no '/') from `path`, which becomes the database
+// path.
 void SetDatabasePath(Session& session, const std::string& path);
-
-// The current directory, as the database directory of a bare name.
-std::string CurrentDirectory();
 
 }  // namespace qb

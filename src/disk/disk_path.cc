@@ -106,8 +106,8 @@ int OpenDirectory(fat::DriveRegistry& drives, char letter,
 }
 
 int DosErrorOf(const IoError& error) {
-  return error.code() > 0 && error.code() <= dos::kGeneralFailure ? error.code()
-                                                                  : dos::kGeneralFailure;
+  const auto* dos_error = dynamic_cast<const fat::DosError*>(&error);
+  return dos_error ? dos_error->dos_error() : dos::kGeneralFailure;
 }
 
 }  // namespace qb

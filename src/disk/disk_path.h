@@ -47,7 +47,8 @@ int OpenDirectory(fat::DriveRegistry& drives, char letter,
                   const std::vector<std::string>& directories, bool for_writing, Spelling spelling,
                   OpenedDirectory& opened);
 
-// The DOS error number an IoError of the FAT layer carries (31 when it carries none).
+// The DOS error number of a failure on the data drive: a fat::DosError's own, 31 (general
+// failure) for any other IoError.
 int DosErrorOf(const IoError& error);
 
 }  // namespace qb

@@ -26,7 +26,7 @@ class DisketteArchiveInput : public archive::ArchiveInput {
 };
 
 // Opens plain names in `directory` ("A:\" or "A:\GAMES\"). A name that is not plain (it could
-// reach another file) or a file that cannot be opened throws IoError.
+// reach another file) or a file that cannot be opened throws fat::DosError.
 archive::ArchiveOpener DisketteArchiveOpener(fat::DriveRegistry& drives, std::string directory);
 
 }  // namespace qb

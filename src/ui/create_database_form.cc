@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "database/make_database.h"
+#include "database/new_database.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"

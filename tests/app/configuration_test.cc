@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "app/configuration_file.h"
 #include "app/start_up.h"
 #include "platform/host/io_error.h"
+#include "support/fifo_guard.h"
 #include "support/temp_dir.h"
 
 namespace qb {
@@ -26,6 +30,9 @@ class ConfigurationTest : public ::testing::Test {
   }
   void TearDown() override { ASSERT_EQ(chdir(saved_cwd_.c_str()), 0); }
 
+  // Where the tests run: a bare database name lives here.
+  std::string WorkingDirectory() const { return std::filesystem::canonical(dir_.path()).string(); }
+
   Session Load(const std::string& file_text) {
     WriteFileBytes(dir_.File("quillbxd.cfg"), file_text);
     Session session;
@@ -36,8 +43,8 @@ class ConfigurationTest : public ::testing::Test {
   void ExpectDefaults(const Session& s) {
     EXPECT_EQ(s.database_path, "SAMPLE.QBW");
     EXPECT_EQ(s.database_name, "SAMPLE.QBW");
-    EXPECT_EQ(s.database_directory, CurrentDirectory());
-    EXPECT_EQ(s.make_directory, CurrentDirectory());
+    EXPECT_EQ(s.database_directory, WorkingDirectory());
+    EXPECT_EQ(s.make_directory, WorkingDirectory());
     EXPECT_EQ(s.settings.data_drive, "A:");
     EXPECT_EQ(s.settings.report_body_lines, 53);
     EXPECT_EQ(s.settings.printlines_per_page, 60);
@@ -55,6 +62,24 @@ TEST_F(ConfigurationTest, NoFileGivesTheDefaults) {
   LoadConfiguration(session);
   ExpectDefaults(session);
   EXPECT_EQ(session.settings.colours, Settings().colours);
+}
+
+// A configuration name that is no plain file is no configuration: the defaults, at once (a
+// FIFO is never waited on).
+TEST_F(ConfigurationTest, AFolderOrAFifoUnderTheNameGivesTheDefaults) {
+  ASSERT_EQ(mkdir(dir_.File("quillbxd.cfg").c_str(), 0755), 0);
+  {
+    Session session;
+    LoadConfiguration(session);
+    ExpectDefaults(session);
+  }
+  ASSERT_EQ(rmdir(dir_.File("quillbxd.cfg").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir_.File("QUILLBXD.CFG").c_str(), 0600), 0);
+  testing::FifoGuard guard(dir_.File("QUILLBXD.CFG"));
+  Session session;
+  LoadConfiguration(session);
+  EXPECT_TRUE(guard.Returned()) << "start-up waited for a writer";
+  ExpectDefaults(session);
 }
 
 TEST_F(ConfigurationTest, DefaultSettingsAreWrittenAsSevenCrLfLines) {
@@ -103,7 +128,7 @@ TEST_F(ConfigurationTest, DatabaseIdentityFromThePath) {
                      std::string(kDefaultFile).substr(27));
     EXPECT_EQ(s.database_path, c.path);
     EXPECT_EQ(s.database_name, c.name) << c.path;
-    EXPECT_EQ(s.database_directory, c.directory ? c.directory : CurrentDirectory()) << c.path;
+    EXPECT_EQ(s.database_directory, c.directory ? c.directory : WorkingDirectory()) << c.path;
     EXPECT_EQ(s.make_directory, s.database_directory) << c.path;
   }
 }

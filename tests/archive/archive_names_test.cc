@@ -71,7 +71,7 @@ TEST(ArchiveNames, UnreadableFilesGiveNoNames) {
       {"unknown kind: nothing opened", "FOOZIP", nullptr, false},
       {"cannot be opened", "GONE.ZIP",
        [](const std::string& name) -> std::unique_ptr<ArchiveInput> {
-         throw IoError("File not found", 2);
+         throw IoError("File not found");
        },
        true},
       {"length 0, not even a ZIP message", "EMPTY.ZIP",
@@ -102,7 +102,7 @@ TEST(ArchiveNames, ReadFailureKeepsTheNamesSoFar) {
     FailingInput(std::string_view bytes, uint64_t fail_at)
         : MemoryArchiveInput(bytes), fail_at_(fail_at) {}
     size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t count) override {
-      if (offset + count > fail_at_) throw IoError("Read fault", 30);
+      if (offset + count > fail_at_) throw IoError("Read fault");
       return MemoryArchiveInput::ReadAt(offset, buffer, count);
     }
 

@@ -204,8 +204,8 @@ TEST(FatVolumeMount, RefusesWhatIsNoFatVolume) {
     try {
       FatVolume volume(std::make_shared<MemoryStorage>(c.bytes));
       ADD_FAILURE() << c.what << " mounted";
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), dos::kGeneralFailure) << c.what;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.dos_error(), dos::kGeneralFailure) << c.what;
     }
   }
 }

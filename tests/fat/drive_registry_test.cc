@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <map>
 
 #include "fat/fat_fixture.h"
 #include "platform/fat/dos_errors.h"
 #include "platform/host/io_error.h"
+#include "support/fifo_guard.h"
 
 namespace qb::fat {
 namespace {
@@ -18,8 +20,8 @@ int MountError(DriveRegistry& drives, char letter, bool for_writing = false) {
   try {
     drives.Mount(letter, for_writing);
     return 0;
-  } catch (const IoError& e) {
-    return e.code();
+  } catch (const DosError& e) {
+    return e.dos_error();
   }
 }
 
@@ -70,6 +72,23 @@ TEST(MtoolsConfig, EnvironmentComesLastAndWins) {
   EXPECT_EQ(map[2], (DriveSource{"/env-c.img", 0}));
 }
 
+// Map files that are no plain files map nothing and are never waited on.
+TEST(MtoolsConfig, MapFilesThatAreNoFilesMapNothing) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File(".mtoolsrc").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.File("rc").c_str(), 0600), 0);
+  const std::map<std::string, std::string> env = {{"HOME", dir.path().string()},
+                                                  {"MTOOLSRC", dir.File("rc")},
+                                                  {"QUILLBOX_DRIVE_A", "/env-a.img"}};
+  testing::FifoGuard guard(dir.File("rc"));
+  const DriveMap map = LoadDriveMap([&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+  EXPECT_TRUE(guard.Returned()) << "the drive map waited for a writer";
+  EXPECT_EQ(map[0], (DriveSource{"/env-a.img", 0}));
+}
+
 class DriveRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,6 +115,26 @@ TEST_F(DriveRegistryTest, ReportsUnmappedMissingAndProtectedDrives) {
   testing::WriteFileBytes(dir_.File("junk.img"), std::string(100000, 'j'));
   drives_.Map('D', {dir_.File("junk.img")});
   EXPECT_EQ(MountError(drives_, 'D'), dos::kGeneralFailure);
+}
+
+// The DOS number and the host's errno are two fields: a missing image is drive not ready
+// because stat said ENOENT; an unmapped letter involves no host call at all.
+TEST_F(DriveRegistryTest, MountFailuresKeepTheDosNumberAndTheErrnoApart) {
+  drives_.Map('B', {dir_.File("missing.img")});
+  const struct {
+    char letter;
+    int dos_error;
+    int error_number;
+  } cases[] = {{'B', dos::kDriveNotReady, ENOENT}, {'C', dos::kInvalidDrive, 0}};
+  for (const auto& c : cases) {
+    try {
+      drives_.Mount(c.letter, false);
+      ADD_FAILURE() << c.letter << ": mounted";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.dos_error(), c.dos_error) << c.letter;
+      EXPECT_EQ(e.error_number(), c.error_number) << c.letter;
+    }
+  }
 }
 
 TEST_F(DriveRegistryTest, HonoursTheOffsetOfTheDriveMap) {
@@ -138,6 +177,22 @@ TEST_F(DriveRegistryTest, ChangerLoadsEachImageInNameOrderThenEmptiesThenStartsA
   drives_.Map('B', {single.path()});
   drives_.DiskettePlaced("B:");
   EXPECT_EQ(drives_.LoadedImage('B'), single.path());
+}
+
+// A link to an image is an image of the box; a FIFO or a broken link of an image's name is not.
+TEST_F(DriveRegistryTest, ChangerTakesLinksToImagesAndSkipsWhatIsNoFile) {
+  const std::filesystem::path box = dir_.path() / "box";
+  std::filesystem::create_directory(box);
+  FatImage image(dir_.File("kept.img"), "", 160, FatImage::Tool::kMformat);
+  std::filesystem::create_symlink(image.path(), box / "b.img");
+  std::filesystem::create_symlink(dir_.File("missing.img"), box / "c.img");
+  ASSERT_EQ(mkfifo((box / "a.img").c_str(), 0600), 0);
+  drives_.Map('A', {box.string()});
+  drives_.DiskettePlaced("A:");
+  EXPECT_EQ(drives_.LoadedImage('A'), (box / "b.img").string());
+  EXPECT_EQ(MountError(drives_, 'A'), 0);
+  drives_.DiskettePlaced("A:");
+  EXPECT_EQ(drives_.LoadedImage('A'), "");
 }
 
 TEST_F(DriveRegistryTest, EmptyFolderIsAnEmptyChanger) {

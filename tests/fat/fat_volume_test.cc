@@ -108,8 +108,8 @@ TEST_F(FatVolumeTest, DamagedChainsEndInErrorsNotHangs) {
   try {
     file.ReadAt(0, buffer.data(), 5000);
     ADD_FAILURE() << "read through a cycle";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), dos::kGeneralFailure);
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.dos_error(), dos::kGeneralFailure);
   }
 
   // A subdirectory whose chain points to itself: its cluster is read once, marked damaged.
@@ -148,8 +148,8 @@ TEST_F(FatVolumeTest, WritesAreRefusedOnReadOnlyStorage) {
       if (attempt == 0) volume.WriteLabel(label, {});
       if (attempt == 1) volume.DeleteFile(root, SlotOf(root, "X.TXT"));
       ADD_FAILURE() << "write " << attempt << " allowed";
-    } catch (const IoError& e) {
-      EXPECT_EQ(e.code(), dos::kWriteProtected);
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.dos_error(), dos::kWriteProtected);
     }
   }
   EXPECT_EQ(storage->bytes(), bytes);
@@ -170,8 +170,8 @@ TEST_F(FatVolumeTest, LabelCreationNeedsARootSlot) {
   try {
     volume.WriteLabel(label, {});
     ADD_FAILURE() << "label written into a full root";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.code(), dos::kAccessDenied);
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.dos_error(), dos::kAccessDenied);
   }
 }
 

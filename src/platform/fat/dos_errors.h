@@ -1,6 +1,10 @@
-// The DOS error numbers the data drive reports, shared by the FAT layer (as IoError codes) and
-// the disk services (as their error results).
+// The DOS error numbers the data drive reports, and DosError, the failure of the FAT layer that
+// carries one. The disk services return the same numbers as their results.
 #pragma once
+
+#include <string>
+
+#include "platform/host/io_error.h"
 
 namespace qb::dos {
 
@@ -16,3 +20,21 @@ inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;  // not a FAT volume, damaged structures
 
 }  // namespace qb::dos
+
+namespace qb::fat {
+
+// An IoError of the data drive. Being an IoError, it is caught wherever file failures are;
+// callers that answer with a DOS error number take dos_error(). error_number() keeps the errno
+// of the image or device call behind it, when there was one.
+class DosError : public IoError {
+ public:
+  DosError(const std::string& what, int dos_error, int error_number = 0)
+      : IoError(what, error_number), dos_error_(dos_error) {}
+
+  int dos_error() const { return dos_error_; }
+
+ private:
+  int dos_error_;
+};
+
+}  // namespace qb::fat

@@ -1,9 +1,10 @@
 #include "platform/fat/drive_map.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/host/io_error.h"
+#include "platform/host/text_file.h"
 
 namespace qb::fat {
 namespace {
@@ -49,12 +50,13 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// A map file that is missing, unreadable or not a plain file maps nothing.
+std::string ReadMapFile(const std::string& path) {
+  try {
+    return ReadTextFile(path);
+  } catch (const IoError&) {
+    return "";
+  }
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ DriveMap LoadDriveMap(const EnvLookup& getenv) {
     files.push_back(std::string(home) + "/.mtoolsrc");
   }
   if (const char* rc = getenv("MTOOLSRC"); rc && *rc) files.emplace_back(rc);
-  for (const std::string& file : files) ApplyMtoolsConfig(ReadWholeFile(file), map);
+  for (const std::string& file : files) ApplyMtoolsConfig(ReadMapFile(file), map);
   for (int i = 0; i < kDriveCount; ++i) {
     const std::string name = std::string("QUILLBOX_DRIVE_") + static_cast<char>('A' + i);
     if (const char* value = getenv(name.c_str()); value && *value) map[i] = DriveSource{value, 0};

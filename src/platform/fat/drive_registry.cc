@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/fat/dos_errors.h"
+#include "platform/host/directory_listing.h"
 #include "platform/host/io_error.h"
 
 namespace qb::fat {
@@ -28,15 +28,16 @@ bool IsImageName(const std::string& name) {
   return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
 }
 
-// The image files of a changer's folder in name order.
+// The image files of a changer's folder in name order (regular files, or links to them); none
+// when the folder cannot be read, which leaves the drive empty.
 std::vector<std::string> ChangerImages(const std::string& folder) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = item.path().filename().string();
-    if (IsImageName(name) && item.is_regular_file(error)) names.push_back(name);
+  try {
+    for (DirectoryEntry& entry : ListDirectory(folder)) {
+      if (entry.is_regular && IsImageName(entry.name)) names.push_back(std::move(entry.name));
+    }
+  } catch (const IoError&) {
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -94,9 +95,9 @@ std::string DriveRegistry::LoadedImage(char letter) {
 
 std::unique_ptr<FatVolume> DriveRegistry::Mount(char letter, bool for_writing) {
   const Drive* drive = Find(letter);
-  if (!drive || !drive->source) throw IoError("invalid drive", dos::kInvalidDrive);
+  if (!drive || !drive->source) throw DosError("invalid drive", dos::kInvalidDrive);
   const std::string path = LoadedImage(letter);
-  if (path.empty()) throw IoError("no diskette in the drive", dos::kDriveNotReady);
+  if (path.empty()) throw DosError("no diskette in the drive", dos::kDriveNotReady);
   const uint64_t offset = IsFolder(drive->source->path) ? 0 : drive->source->offset;
   return std::make_unique<FatVolume>(OpenFileStorage(path, offset, for_writing));
 }

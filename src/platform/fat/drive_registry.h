@@ -28,7 +28,7 @@ class DriveRegistry {
   // when the diskette changes.
   void DiskettePlaced(std::string_view drive);
 
-  // Mounts the diskette in the drive, for reading only unless `for_writing`. Throws IoError: 15
+  // Mounts the diskette in the drive, for reading only unless `for_writing`. Throws DosError: 15
   // for a letter with nothing mapped, 21 for a missing image or an empty changer, 19 for a
   // write to a read-only image or device, 31 for what is no FAT volume.
   std::unique_ptr<FatVolume> Mount(char letter, bool for_writing);

@@ -23,7 +23,7 @@ size_t FatFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) {
     const uint64_t at = offset + done;
     size_t index = static_cast<size_t>(at / cluster_bytes);
     if (index >= clusters_.size()) {
-      throw IoError("damaged cluster chain", dos::kGeneralFailure);
+      throw DosError("damaged cluster chain", dos::kGeneralFailure);
     }
     // Runs of consecutive clusters are read in one go.
     size_t last = index;

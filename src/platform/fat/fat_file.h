@@ -22,7 +22,7 @@ class FatFile {
 
   uint64_t Size() const { return size_; }
   // Reads up to `count` bytes at `offset`; returns how many, fewer only at the end of the file
-  // (0 at or past it). A damaged chain or a failed read throws IoError.
+  // (0 at or past it). A damaged chain or a failed read throws DosError.
   size_t ReadAt(uint64_t offset, uint8_t* out, size_t count);
 
  private:

@@ -10,7 +10,7 @@ namespace qb::fat {
 namespace {
 
 [[noreturn]] void NotFat(const char* why) {
-  throw IoError(why, dos::kGeneralFailure);
+  throw DosError(why, dos::kGeneralFailure);
 }
 
 std::vector<uint8_t> ReadBytes(Storage& storage, uint64_t position, uint64_t count) {
@@ -59,7 +59,7 @@ Directory FatVolume::ReadDirectory(uint32_t first_cluster) {
     return dir;
   }
   if (!fat_.IsLink(first_cluster)) {
-    throw IoError("directory outside the data area", dos::kGeneralFailure);
+    throw DosError("directory outside the data area", dos::kGeneralFailure);
   }
   const uint32_t cluster_bytes = geometry_.ClusterBytes();
   const uint32_t limit = static_cast<uint32_t>(
@@ -109,7 +109,7 @@ FatFile FatVolume::OpenFile(const DirEntry& entry) const {
 }
 
 void FatVolume::RequireWritable() const {
-  if (storage_->ReadOnly()) throw IoError("write-protected", dos::kWriteProtected);
+  if (storage_->ReadOnly()) throw DosError("write-protected", dos::kWriteProtected);
 }
 
 void FatVolume::WriteSlotSector(const Directory& dir, size_t slot) {
@@ -122,7 +122,7 @@ void FatVolume::WriteSlotSector(const Directory& dir, size_t slot) {
 void FatVolume::WriteLabel(const uint8_t* label, DosStamp now) {
   RequireWritable();
   if (label[0] == 0x00 || label[0] == ' ' || label[0] == 0x05) {
-    throw IoError("invalid volume label", dos::kAccessDenied);
+    throw DosError("invalid volume label", dos::kAccessDenied);
   }
   Directory root = ReadDirectory(0);
   std::optional<size_t> slot = FindLabel(root);
@@ -131,7 +131,7 @@ void FatVolume::WriteLabel(const uint8_t* label, DosStamp now) {
       const DirEntry entry = root.Entry(s);
       if (entry.IsDeleted() || entry.IsEnd()) slot = s;
     }
-    if (!slot) throw IoError("root directory full", dos::kAccessDenied);
+    if (!slot) throw DosError("root directory full", dos::kAccessDenied);
     uint8_t* raw = root.bytes.data() + *slot * kEntryBytes;
     std::memset(raw, 0, kEntryBytes);
     raw[11] = attr::kLabel;
@@ -154,14 +154,14 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   const DirEntry entry = dir.Entry(slot);
   if (!entry.IsShortEntry() || entry.IsLabel() || entry.IsDirectory() ||
       (entry.attributes() & attr::kReadOnly)) {
-    throw IoError("access denied", dos::kAccessDenied);
+    throw DosError("access denied", dos::kAccessDenied);
   }
   // Freed clusters are written to every copy from the first; differing copies would be
   // overwritten with sectors nobody checked.
   const std::vector<uint8_t>& first_fat = fat_.bytes();
   for (uint32_t copy = 1; copy < geometry_.fat_count; ++copy) {
     if (ReadBytes(*storage_, geometry_.FatOffset(copy), first_fat.size()) != first_fat) {
-      throw IoError("FAT copies differ", dos::kGeneralFailure);
+      throw DosError("FAT copies differ", dos::kGeneralFailure);
     }
   }
   const FatTable::Chain chain = entry.first_cluster() == 0

@@ -20,7 +20,7 @@ namespace qb::fat {
 
 class FatVolume {
  public:
-  // Reads the boot sector and the first FAT. Throws IoError 31 when the storage holds no
+  // Reads the boot sector and the first FAT. Throws DosError 31 when the storage holds no
   // FAT12 or FAT16 volume; read errors keep their own numbers.
   explicit FatVolume(std::shared_ptr<Storage> storage);
 
@@ -28,7 +28,7 @@ class FatVolume {
   bool read_only() const { return storage_->ReadOnly(); }
 
   // The root (cluster 0) or the subdirectory whose chain starts at `first_cluster`. A cluster
-  // that is no data cluster throws IoError 31; a chain that breaks gives what came before
+  // that is no data cluster throws DosError 31; a chain that breaks gives what came before
   // with `damaged` set.
   Directory ReadDirectory(uint32_t first_cluster);
 

@@ -18,10 +18,11 @@ namespace {
 
 void CheckRange(uint64_t position, size_t count, uint64_t size) {
   if (position > size || count > size - position) {
-    throw IoError("read past the end of the volume", dos::kGeneralFailure);
+    throw DosError("read past the end of the volume", dos::kGeneralFailure);
   }
 }
 
+// The DOS error number of a failed stat or open of an image or device.
 int OpenErrorCode(int error, bool writable) {
   switch (error) {
     case ENOENT:
@@ -58,10 +59,11 @@ class FileStorage : public Storage {
       const ssize_t n = pread(fd_, out, count, static_cast<off_t>(offset_ + position));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        throw IoError(std::string("read: ") + std::strerror(errno),
-                      errno == ENOMEDIUM ? dos::kDriveNotReady : dos::kReadFault);
+        const int error = errno;
+        throw DosError(std::string("read: ") + std::strerror(error),
+                       error == ENOMEDIUM ? dos::kDriveNotReady : dos::kReadFault, error);
       }
-      if (n == 0) throw IoError("read past the end of the volume", dos::kGeneralFailure);
+      if (n == 0) throw DosError("read past the end of the volume", dos::kGeneralFailure);
       out += n;
       position += static_cast<uint64_t>(n);
       count -= static_cast<size_t>(n);
@@ -69,16 +71,17 @@ class FileStorage : public Storage {
   }
 
   void Write(uint64_t position, const uint8_t* data, size_t count) override {
-    if (read_only_) throw IoError("write-protected", dos::kWriteProtected);
+    if (read_only_) throw DosError("write-protected", dos::kWriteProtected);
     CheckRange(position, count, size_);
     while (count > 0) {
       const ssize_t n = pwrite(fd_, data, count, static_cast<off_t>(offset_ + position));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        const int code = (errno == EROFS || errno == EACCES || errno == EPERM)
+        const int error = errno;
+        const int code = (error == EROFS || error == EACCES || error == EPERM)
                              ? dos::kWriteProtected
                              : dos::kWriteFault;
-        throw IoError(std::string("write: ") + std::strerror(errno), code);
+        throw DosError(std::string("write: ") + std::strerror(error), code, n < 0 ? error : 0);
       }
       data += n;
       position += static_cast<uint64_t>(n);
@@ -88,7 +91,8 @@ class FileStorage : public Storage {
 
   void Flush() override {
     if (!read_only_ && fsync(fd_) != 0 && errno != EINVAL) {
-      throw IoError(std::string("fsync: ") + std::strerror(errno), dos::kWriteFault);
+      const int error = errno;
+      throw DosError(std::string("fsync: ") + std::strerror(error), dos::kWriteFault, error);
     }
   }
 
@@ -116,7 +120,7 @@ void MemoryStorage::Read(uint64_t position, uint8_t* out, size_t count) {
 }
 
 void MemoryStorage::Write(uint64_t position, const uint8_t* data, size_t count) {
-  if (read_only_) throw IoError("write-protected", dos::kWriteProtected);
+  if (read_only_) throw DosError("write-protected", dos::kWriteProtected);
   CheckRange(position, count, size_);
   if (position + count > bytes_.size()) bytes_.resize(position + count, 0);
   std::memcpy(bytes_.data() + position, data, count);
@@ -125,32 +129,36 @@ void MemoryStorage::Write(uint64_t position, const uint8_t* data, size_t count) 
 std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offset, bool writable) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    throw IoError(path + ": " + std::strerror(errno), OpenErrorCode(errno, writable));
+    const int error = errno;
+    throw DosError(path + ": " + std::strerror(error), OpenErrorCode(error, writable), error);
   }
-  if (S_ISDIR(st.st_mode)) throw IoError(path + ": a folder", dos::kDriveNotReady);
+  if (S_ISDIR(st.st_mode)) throw DosError(path + ": a folder", dos::kDriveNotReady);
   // Only an image file or a drive holds a diskette; opening a named pipe would wait for a
   // writer that never comes.
   if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
-    throw IoError(path + ": neither an image nor a drive", dos::kDriveNotReady);
+    throw DosError(path + ": neither an image nor a drive", dos::kDriveNotReady);
   }
   // Root ignores permission bits; an image with none of its write bits set is the user's
   // write-protect tab all the same.
   if (writable && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
-    throw IoError(path + ": read-only image", dos::kWriteProtected);
+    throw DosError(path + ": read-only image", dos::kWriteProtected);
   }
   const int fd = open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) throw IoError(path + ": " + std::strerror(errno), OpenErrorCode(errno, writable));
+  if (fd < 0) {
+    const int error = errno;
+    throw DosError(path + ": " + std::strerror(error), OpenErrorCode(error, writable), error);
+  }
   uint64_t size = 0;
   if (S_ISBLK(st.st_mode)) {
     int read_only = 0;
     if (writable && ioctl(fd, BLKROGET, &read_only) == 0 && read_only != 0) {
       close(fd);
-      throw IoError(path + ": write-protected medium", dos::kWriteProtected);
+      throw DosError(path + ": write-protected medium", dos::kWriteProtected);
     }
     const off_t end = lseek(fd, 0, SEEK_END);
     if (end <= 0) {
       close(fd);
-      throw IoError(path + ": no medium", dos::kDriveNotReady);
+      throw DosError(path + ": no medium", dos::kDriveNotReady);
     }
     size = static_cast<uint64_t>(end);
   } else {
@@ -158,7 +166,7 @@ std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offse
   }
   if (offset >= size) {
     close(fd);
-    throw IoError(path + ": offset past the end", dos::kGeneralFailure);
+    throw DosError(path + ": offset past the end", dos::kGeneralFailure);
   }
   return std::make_unique<FileStorage>(fd, offset, size - offset, !writable);
 }

@@ -1,5 +1,5 @@
 // The bytes under a FAT volume, read and written by position: an image file, a block device
-// (a USB floppy drive), or a buffer in memory. Failures throw IoError with a DOS error number.
+// (a USB floppy drive), or a buffer in memory. Failures throw DosError (dos_errors.h).
 #pragma once
 
 #include <cstddef>

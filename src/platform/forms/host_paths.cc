@@ -1,13 +1,11 @@
 #include "platform/forms/host_paths.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "base/cp437.h"
 #include "base/text.h"
-#include "platform/host/io_error.h"
+#include "platform/host/directory_listing.h"
 
 namespace qb::forms {
 namespace fs = std::filesystem;
@@ -25,22 +23,15 @@ std::string NormalizeDirectory(const std::string& path, const std::string& base)
 }
 
 DirEntries ReadDirectory(const std::string& directory) {
-  std::error_code ec;
-  fs::directory_iterator it(directory, ec);
-  if (ec) throw IoError("Path not found: " + directory, ec.value());
   DirEntries entries;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) throw IoError("Cannot read " + directory, ec.value());
-    const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    std::error_code type_ec;
-    if (it->is_directory(type_ec)) {
-      entries.directories.push_back(name);
-    } else if (it->is_regular_file(type_ec)) {
-      entries.files.push_back(name);
+  for (DirectoryEntry& entry : ListDirectory(directory)) {
+    if (entry.name.empty() || entry.name[0] == '.') continue;
+    if (entry.is_directory) {
+      entries.directories.push_back(std::move(entry.name));
+    } else if (entry.is_regular) {
+      entries.files.push_back(std::move(entry.name));
     }
   }
-  if (ec) throw IoError("Cannot read " + directory, ec.value());
   auto order = [](const std::string& a, const std::string& b) {
     const std::string ua = ToUpper(a), ub = ToUpper(b);
     return ua != ub ? ua < ub : a < b;

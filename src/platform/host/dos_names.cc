@@ -1,30 +1,22 @@
 #include "platform/host/dos_names.h"
 
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
-#include <algorithm>
+#include "platform/host/binary_file.h"
+#include "platform/host/directory_listing.h"
+#include "platform/host/io_error.h"
 
 namespace qb {
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-// Reads the entry names of a directory; empty when it cannot be read.
+// The entry names of a directory in byte order; none when it cannot be read (then no name
+// matches, and the caller's own open reports the failure).
 std::vector<std::string> EntryNames(const std::string& directory) {
   std::vector<std::string> names;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+  try {
+    for (DirectoryEntry& entry : ListDirectory(directory)) names.push_back(std::move(entry.name));
+  } catch (const IoError&) {
   }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -61,7 +53,7 @@ void SplitExtension(const std::string& name, std::string& base, std::string& ext
 }  // namespace
 
 std::string FindDosName(const std::string& path) {
-  if (path.empty() || Exists(path)) return path;
+  if (path.empty() || FileExists(path)) return path;
   const size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

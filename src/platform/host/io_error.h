@@ -1,5 +1,7 @@
-// The one failure of file and device operations: thrown by the host and FAT layers, caught
-// where an operation reports the failure in its own words.
+// The one failure of file and device operations, caught where an operation reports the
+// failure in its own words. The host layer throws it for host files with the errno of the
+// failed call; the FAT layer throws its subclass fat::DosError (platform/fat/dos_errors.h),
+// which carries the data drive's DOS error number in a field of its own.
 #pragma once
 
 #include <stdexcept>
@@ -9,12 +11,15 @@ namespace qb {
 
 class IoError : public std::runtime_error {
  public:
-  // `code` is errno for host files, or a DOS error number for the data drive.
-  IoError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
-  int code() const { return code_; }
+  IoError(const std::string& what, int error_number = 0)
+      : std::runtime_error(what), error_number_(error_number) {}
+
+  // The errno of the host call that failed; 0 when no host call failed (a damaged record, a
+  // rule of the data drive).
+  int error_number() const { return error_number_; }
 
  private:
-  int code_;
+  int error_number_;
 };
 
 }  // namespace qb

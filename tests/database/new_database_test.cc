@@ -1,4 +1,4 @@
-#include "database/make_database.h"
+#include "database/new_database.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 using testing::ScriptedPrompter;
 
-TEST(MakeDatabase, NamesAreCheckedAndGetTheExtension) {
+TEST(NewDatabase, NamesAreCheckedAndGetTheExtension) {
   const struct {
     const char* typed;
     const char* accepted;  // nullptr: refused
@@ -36,7 +36,7 @@ TEST(MakeDatabase, NamesAreCheckedAndGetTheExtension) {
   }
 }
 
-TEST(MakeDatabase, DiskCountsAreRoundedAndBounded) {
+TEST(NewDatabase, DiskCountsAreRoundedAndBounded) {
   const struct {
     const char* typed;
     int accepted;  // 0: refused
@@ -52,7 +52,7 @@ TEST(MakeDatabase, DiskCountsAreRoundedAndBounded) {
   }
 }
 
-TEST(MakeDatabase, WritesIntoTheMakeDirectoryAndAsksBeforeReplacing) {
+TEST(NewDatabase, WritesIntoTheMakeDirectoryAndAsksBeforeReplacing) {
   testing::TempDir dir;
   DatabaseSession session;
   session.make_directory = dir.path().string();
@@ -83,7 +83,7 @@ namespace {
 
 // The open database is never replaced under the program: its disks and every later write
 // would go to a file that no longer has a name.
-TEST(MakeDatabase, TheOpenDatabaseIsNotReplaced) {
+TEST(NewDatabase, TheOpenDatabaseIsNotReplaced) {
   testing::TempDir dir;
   DatabaseSession session;
   session.make_directory = dir.path().string();

@@ -1,5 +1,6 @@
-// Make a Database: the checks of the Create-a-database dialog's two fields, and writing the
-// new, empty database into the make directory. The dialog itself is a form of the main window.
+// The logic of a new database for Make a Database: the checks of the Create-a-database
+// dialog's two fields, and writing the new, empty database into the make directory. The
+// dialog itself, MakeDatabase, is a form of the main window (ui/create_database_form.h).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "database/make_database.h"
+#include "database/new_database.h"
 
 #include "base/cp437.h"
 #include "base/numbers.h"
