@@ -14,9 +14,10 @@ struct ColourPair {
   bool operator==(const ColourPair&) const = default;
 };
 
-// The six colour pairs the configuration file stores, in file order.
+// The six colour pairs the configuration file stores, in file order. The main window's design
+// (ui/main_window_layout.cc) names the role each of its controls takes.
 enum class ColourRole { kMainWindow, kMessage, kDiskList, kFileList, kStatusFrame, kCommentWindow };
-inline constexpr int kColourRoleCount = 6;
+inline constexpr int kColourRoleCount = static_cast<int>(ColourRole::kCommentWindow) + 1;
 
 struct Settings {
   std::string data_drive = "A:";

@@ -1,48 +1,71 @@
 #include "ui/about_form.h"
 
 #include "platform/forms/application.h"
-#include "platform/forms/command_button.h"
-#include "platform/forms/label.h"
+#include "platform/forms/control_table.h"
 
 namespace qb {
 namespace {
 
-constexpr forms::Rect kBounds{2, 1, 22, 78};
+using forms::ControlKind;
+namespace style = forms::style;
 
-struct AboutLine {
-  int row;
-  const char* text;
-};
-constexpr AboutLine kLines[] = {
-    {2, "Quillbox for DOS"},
-    {3, "Version " QB_VERSION_TEXT},
-    {6, "A catalogue of floppy diskettes: labels, free space, directories, files"},
-    {7, "with their dates, the names inside ZIP, ARC, ZOO, LZH and PAK archives,"},
-    {8, "and your comments on any file."},
-    {11, "Press Ins in the Disk List to add diskettes; choose a disk to see its files."},
+constexpr forms::Rect kBounds{2, 1, 22, 78};
+constexpr int kLineWidth = kBounds.width - 2;
+
+// The lines are one control array, centred across the form.
+constexpr forms::ControlSpec kControls[] = {
+    {.name = "aboutline",
+     .row = 2,
+     .width = kLineWidth,
+     .caption = "Quillbox for DOS",
+     .index = 0,
+     .style = style::kCentered},
+    {.name = "aboutline",
+     .row = 3,
+     .width = kLineWidth,
+     .caption = "Version " QB_VERSION_TEXT,
+     .index = 1,
+     .style = style::kCentered},
+    {.name = "aboutline",
+     .row = 6,
+     .width = kLineWidth,
+     .caption = "A catalogue of floppy diskettes: labels, free space, directories, files",
+     .index = 2,
+     .style = style::kCentered},
+    {.name = "aboutline",
+     .row = 7,
+     .width = kLineWidth,
+     .caption = "with their dates, the names inside ZIP, ARC, ZOO, LZH and PAK archives,",
+     .index = 3,
+     .style = style::kCentered},
+    {.name = "aboutline",
+     .row = 8,
+     .width = kLineWidth,
+     .caption = "and your comments on any file.",
+     .index = 4,
+     .style = style::kCentered},
+    {.name = "aboutline",
+     .row = 11,
+     .width = kLineWidth,
+     .caption = "Press Ins in the Disk List to add diskettes; choose a disk to see its files.",
+     .index = 5,
+     .style = style::kCentered},
+    {.name = "okbtn",
+     .kind = ControlKind::kCommandButton,
+     .row = 16,
+     .col = 64,
+     .height = 3,
+     .width = 10,
+     .caption = "&OK",
+     .style = style::kDefault | style::kCancel},
 };
 
 }  // namespace
 
 AboutForm::AboutForm(forms::Application& app)
     : form_(app, "aboutform", "About Quillbox for DOS Ver. " QB_VERSION_TEXT, kBounds) {
-  const int width = kBounds.width - 2;
-  int n = 0;
-  for (const AboutLine& line : kLines) {
-    forms::Label& label = form_.Add<forms::Label>({.name = "aboutline",
-                                                   .row = line.row,
-                                                   .col = 0,
-                                                   .height = 1,
-                                                   .width = width,
-                                                   .caption = line.text,
-                                                   .index = n++});
-    label.SetAlignment(forms::Align::kCenter);
-  }
-  forms::CommandButton& ok = form_.Add<forms::CommandButton>(
-      {.name = "okbtn", .row = 16, .col = 64, .height = 3, .width = 10, .caption = "&OK"});
-  ok.on_click = [this] { form_.Unload(); };
-  form_.SetDefaultButton(&ok);
-  form_.SetCancelButton(&ok);
+  forms::AddControls(form_, kControls);
+  form_.Find("okbtn")->on_click = [this] { form_.Unload(); };
 }
 
 void AboutForm::Show() {

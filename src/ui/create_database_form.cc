@@ -4,19 +4,84 @@
 
 #include "database/new_database.h"
 #include "platform/forms/command_button.h"
+#include "platform/forms/control_table.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
+#include "ui/dialog_colours.h"
 
 namespace qb {
 namespace {
 
 using forms::CommandButton;
+using forms::ControlKind;
 using forms::Label;
 using forms::TextBox;
 
 constexpr forms::Rect kBounds{3, 4, 16, 58};
-constexpr int kButtonFore = 0;  // the buttons keep their designed text colour
+
+constexpr forms::ControlSpec kControls[] = {
+    {.name = "Labelname",
+     .row = 1,
+     .col = 1,
+     .width = 15,
+     .tab_index = 0,
+     .caption = "Database name:"},
+    {.name = "Label1",
+     .row = 1,
+     .col = 21,
+     .height = 3,
+     .width = 30,
+     .tab_index = 2,
+     .caption = "Enter an 8 character name for the database.  Quillbox will add the *.QBW "
+                "extension."},
+    {.name = "databasename",
+     .kind = ControlKind::kTextBox,
+     .row = 2,
+     .col = 2,
+     .height = 3,
+     .width = 13,
+     .tab_index = 4},
+    {.name = "Labelsize",
+     .row = 6,
+     .col = 1,
+     .height = 2,
+     .width = 16,
+     .tab_index = 1,
+     .caption = "Number of disks in new database:"},
+    {.name = "Label2",
+     .row = 6,
+     .col = 22,
+     .height = 4,
+     .width = 30,
+     .tab_index = 3,
+     .caption = "Enter the number of diskettes the new database will hold.  Be reasonable; you "
+                "can increase this number later."},
+    {.name = "databasesize",
+     .kind = ControlKind::kTextBox,
+     .row = 8,
+     .col = 2,
+     .height = 3,
+     .width = 8,
+     .tab_index = 5},
+    {.name = "ok",
+     .kind = ControlKind::kCommandButton,
+     .row = 11,
+     .col = 11,
+     .height = 3,
+     .width = 14,
+     .tab_index = 6,
+     .caption = "O&K"},
+    {.name = "cancel",
+     .kind = ControlKind::kCommandButton,
+     .row = 11,
+     .col = 33,
+     .height = 3,
+     .width = 14,
+     .tab_index = 7,
+     .caption = "Ca&ncel",
+     .style = forms::style::kCancel},
+};
 
 // The dialog's state: two flags and the two results. A refused or edited field is no longer
 // accepted, so OK never takes a value other than the one the box shows.
@@ -25,64 +90,15 @@ class CreateDatabaseForm {
   CreateDatabaseForm(forms::Application& app, Prompter& prompter, ColourPair colours)
       : form_(app, "Createdatabase", "Create a Quillbox for DOS Database", kBounds),
         prompter_(prompter) {
-    const int fg = ShownColour(colours.fg), bg = ShownColour(colours.bg);
-    form_.SetColours(fg, bg);
-    Label& label_name = form_.Add<Label>({.name = "Labelname",
-                                          .row = 1,
-                                          .col = 1,
-                                          .height = 1,
-                                          .width = 15,
-                                          .tab_index = 0,
-                                          .caption = "Database name:"});
-    form_.Add<Label>({.name = "Label1",
-                      .row = 1,
-                      .col = 21,
-                      .height = 3,
-                      .width = 30,
-                      .tab_index = 2,
-                      .caption = "Enter an 8 character name for the database.  Quillbox will "
-                                 "add the *.QBW extension."});
-    name_ = &form_.Add<TextBox>(
-        {.name = "databasename", .row = 2, .col = 2, .height = 3, .width = 13, .tab_index = 4});
-    Label& label_size = form_.Add<Label>({.name = "Labelsize",
-                                          .row = 6,
-                                          .col = 1,
-                                          .height = 2,
-                                          .width = 16,
-                                          .tab_index = 1,
-                                          .caption = "Number of disks in new database:"});
-    form_.Add<Label>({.name = "Label2",
-                      .row = 6,
-                      .col = 22,
-                      .height = 4,
-                      .width = 30,
-                      .tab_index = 3,
-                      .caption = "Enter the number of diskettes the new database will hold.  "
-                                 "Be reasonable; you can increase this number later."});
-    size_ = &form_.Add<TextBox>(
-        {.name = "databasesize", .row = 8, .col = 2, .height = 3, .width = 8, .tab_index = 5});
-    ok_ = &form_.Add<CommandButton>({.name = "ok",
-                                     .row = 11,
-                                     .col = 11,
-                                     .height = 3,
-                                     .width = 14,
-                                     .tab_index = 6,
-                                     .caption = "O&K",
-                                     .fg = kButtonFore,
-                                     .bg = bg});
-    cancel_ = &form_.Add<CommandButton>({.name = "cancel",
-                                         .row = 11,
-                                         .col = 33,
-                                         .height = 3,
-                                         .width = 14,
-                                         .tab_index = 7,
-                                         .caption = "Ca&ncel",
-                                         .fg = kButtonFore,
-                                         .bg = bg});
-    form_.SetCancelButton(cancel_);
+    forms::AddControls(form_, kControls);
+    ColourAsMessageBox(form_, colours);
+    name_ = &form_.Get<TextBox>("databasename");
+    size_ = &form_.Get<TextBox>("databasesize");
+    ok_ = &form_.Get<CommandButton>("ok");
+    cancel_ = &form_.Get<CommandButton>("cancel");
 
-    label_name.on_click = [this] { name_->SetFocus(); };
-    label_size.on_click = [this] { size_->SetFocus(); };
+    form_.Get<Label>("Labelname").on_click = [this] { name_->SetFocus(); };
+    form_.Get<Label>("Labelsize").on_click = [this] { size_->SetFocus(); };
     name_->on_key_press = [this](forms::KeyPressArgs& args) {
       if (args.key_ascii != '\r') return;
       args.key_ascii = 0;

@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "base/text.h"
 #include "platform/forms/command_button.h"
+#include "platform/forms/control_table.h"
 #include "platform/forms/dir_list_box.h"
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/file_list_box.h"
@@ -15,17 +16,92 @@
 #include "platform/forms/picture_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/host/io_error.h"
+#include "ui/dialog_colours.h"
 
 namespace qb {
 namespace {
 
 using forms::CommandButton;
-using forms::Placement;
+using forms::ControlKind;
 
 constexpr int kPanelHeight = 17;
 constexpr int kPanelWidth = 50;
 constexpr int kPathLabelWidth = 33;
-constexpr int kButtonFore = 0;  // the buttons keep their designed text colour
+constexpr char kPanel[] = "pctFileOpen";
+
+// Everything but the panel lies inside it.
+constexpr forms::ControlSpec kControls[] = {
+    {.name = kPanel,
+     .kind = ControlKind::kPictureBox,
+     .height = kPanelHeight,
+     .width = kPanelWidth,
+     .tab_index = 0,
+     .style = forms::style::kNoTabStop},
+    {.name = "lblOpenFile",
+     .row = 2,
+     .col = 1,
+     .width = 11,
+     .tab_index = 1,
+     .caption = "File Name:",
+     .container = kPanel},
+    {.name = "txtOpenFile",
+     .kind = ControlKind::kTextBox,
+     .row = 1,
+     .col = 12,
+     .height = 3,
+     .width = 23,
+     .tab_index = 2,
+     .container = kPanel},
+    {.name = "lblOpenPath",
+     .row = 4,
+     .col = 2,
+     .width = kPathLabelWidth,
+     .tab_index = 3,
+     .container = kPanel},
+    {.name = "filOpenList",
+     .kind = ControlKind::kFileListBox,
+     .row = 5,
+     .col = 1,
+     .height = 11,
+     .width = 16,
+     .tab_index = 4,
+     .container = kPanel},
+    {.name = "drvOpenList",
+     .kind = ControlKind::kDriveListBox,
+     .row = 6,
+     .col = 19,
+     .width = 16,
+     .tab_index = 5,
+     .container = kPanel},
+    {.name = "dirOpenList",
+     .kind = ControlKind::kDirListBox,
+     .row = 7,
+     .col = 19,
+     .height = 9,
+     .width = 16,
+     .tab_index = 6,
+     .container = kPanel},
+    {.name = "cmdOpenOK",
+     .kind = ControlKind::kCommandButton,
+     .row = 1,
+     .col = 37,
+     .height = 3,
+     .width = 12,
+     .tab_index = 7,
+     .caption = "&OK",
+     .container = kPanel,
+     .style = forms::style::kDefault},
+    {.name = "cmdOpenCancel",
+     .kind = ControlKind::kCommandButton,
+     .row = 4,
+     .col = 37,
+     .height = 3,
+     .width = 12,
+     .tab_index = 8,
+     .caption = "&Cancel",
+     .container = kPanel,
+     .style = forms::style::kCancel},
+};
 
 constexpr char kNoSelection[] =
     "Please select a database from  database file list.\r\n\r"
@@ -53,54 +129,16 @@ class FileOpenForm {
  public:
   FileOpenForm(forms::Application& app, ColourPair colours, const std::string& title)
       : app_(app), form_(app, "frmCmnDlg", title.empty() ? "Open" : title, DialogBounds()) {
-    const int fg = ShownColour(colours.fg), bg = ShownColour(colours.bg);
-    form_.SetColours(fg, bg);
-    panel_ = &form_.Add<forms::PictureBox>({.name = "pctFileOpen",
-                                            .row = 0,
-                                            .col = 0,
-                                            .height = kPanelHeight,
-                                            .width = kPanelWidth,
-                                            .tab_index = 0});
-    panel_->SetTabStop(false);
-    auto in_panel = [this](Placement p) {
-      p.container = panel_;
-      return p;
-    };
-    form_.Add<forms::Label>(in_panel({.name = "lblOpenFile",
-                                      .row = 2,
-                                      .col = 1,
-                                      .height = 1,
-                                      .width = 11,
-                                      .tab_index = 1,
-                                      .caption = "File Name:"}));
-    name_ = &form_.Add<forms::TextBox>(in_panel(
-        {.name = "txtOpenFile", .row = 1, .col = 12, .height = 3, .width = 23, .tab_index = 2}));
-    path_label_ = &form_.Add<forms::Label>(in_panel(
-        {.name = "lblOpenPath", .row = 4, .col = 2, .height = 1, .width = 33, .tab_index = 3}));
-    files_ = &form_.Add<forms::FileListBox>(in_panel(
-        {.name = "filOpenList", .row = 5, .col = 1, .height = 11, .width = 16, .tab_index = 4}));
-    drives_ = &form_.Add<forms::DriveListBox>(in_panel(
-        {.name = "drvOpenList", .row = 6, .col = 19, .height = 1, .width = 16, .tab_index = 5}));
-    dirs_ = &form_.Add<forms::DirListBox>(in_panel(
-        {.name = "dirOpenList", .row = 7, .col = 19, .height = 9, .width = 16, .tab_index = 6}));
-    ok_ = &form_.Add<CommandButton>(in_panel({.name = "cmdOpenOK",
-                                              .row = 1,
-                                              .col = 37,
-                                              .height = 3,
-                                              .width = 12,
-                                              .tab_index = 7,
-                                              .caption = "&OK",
-                                              .fg = kButtonFore,
-                                              .bg = bg}));
-    cancel_ = &form_.Add<CommandButton>(in_panel({.name = "cmdOpenCancel",
-                                                  .row = 4,
-                                                  .col = 37,
-                                                  .height = 3,
-                                                  .width = 12,
-                                                  .tab_index = 8,
-                                                  .caption = "&Cancel",
-                                                  .fg = kButtonFore,
-                                                  .bg = bg}));
+    forms::AddControls(form_, kControls);
+    ColourAsMessageBox(form_, colours);
+    panel_ = &form_.Get<forms::PictureBox>(kPanel);
+    name_ = &form_.Get<forms::TextBox>("txtOpenFile");
+    path_label_ = &form_.Get<forms::Label>("lblOpenPath");
+    files_ = &form_.Get<forms::FileListBox>("filOpenList");
+    drives_ = &form_.Get<forms::DriveListBox>("drvOpenList");
+    dirs_ = &form_.Get<forms::DirListBox>("dirOpenList");
+    ok_ = &form_.Get<CommandButton>("cmdOpenOK");
+    cancel_ = &form_.Get<CommandButton>("cmdOpenCancel");
     Wire();
   }
 
@@ -114,8 +152,6 @@ class FileOpenForm {
     }
     path_label_->SetCaption(PathForLabel(files_->path()));
     name_->SetText(file_name.empty() ? files_->pattern() : ToUpper(file_name));
-    form_.SetDefaultButton(ok_);
-    form_.SetCancelButton(cancel_);
     form_.ShowModal();
     form_.Unload();
     if (!accepted_) return false;

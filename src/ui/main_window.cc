@@ -1,19 +1,19 @@
 #include "ui/main_window.h"
 
-#include "ui/restore_form.h"
 #include "platform/forms/command_button.h"
+#include "platform/forms/control_table.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_bar.h"
 #include "platform/forms/text_box.h"
 #include "ui/about_form.h"
+#include "ui/restore_form.h"
 
 namespace qb {
 namespace {
 
 using forms::CommandButton;
-using forms::Control;
 using forms::Frame;
 using forms::Label;
 using forms::ListBox;
@@ -25,31 +25,13 @@ bool IsTab(const forms::KeyDownArgs& key) {
 
 constexpr char kTitle[] = "Quillbox for DOS Version " QB_VERSION_TEXT;
 
-ColourSource SourceOf(ColourRole role) {
-  switch (role) {
-    case ColourRole::kMainWindow:
-      return ColourSource::kMainWindow;
-    case ColourRole::kMessage:
-      return ColourSource::kMessage;
-    case ColourRole::kDiskList:
-      return ColourSource::kDiskList;
-    case ColourRole::kFileList:
-      return ColourSource::kFileList;
-    case ColourRole::kStatusFrame:
-      return ColourSource::kStatusFrame;
-    case ColourRole::kCommentWindow:
-      return ColourSource::kCommentWindow;
-  }
-  return ColourSource::kDesigned;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(forms::Application& app, Session& session)
     : app_(app), session_(session), form_(app, "mainmenu", kTitle) {
   form_.SetColours(0, 8);  // designed: black on grey
   Build();
-  BuildMenus();
+  BuildCommands();
   WireControls();
   about_ = std::make_unique<AboutForm>(app_);
 }
@@ -59,42 +41,7 @@ MainWindow::~MainWindow() = default;
 // --- Building ---
 
 void MainWindow::Build() {
-  Frame* frame = nullptr;
-  for (const ControlDesign& d : MainWindowControls()) {
-    const forms::Placement placement{
-        .name = d.name,
-        .row = d.row,
-        .col = d.col,
-        .height = d.height,
-        .width = d.width,
-        .tab_index = d.tab_index,
-        .caption = d.caption,
-        .fg = d.fore,
-        .bg = d.back,
-        .container = (d.flags & kInStatusFrame) != 0 ? frame : nullptr};
-    switch (d.type) {
-      case ControlType::kLabel:
-        form_.Add<Label>(placement);
-        break;
-      case ControlType::kListBox:
-        form_.Add<ListBox>(placement);
-        break;
-      case ControlType::kTextBox: {
-        TextBox& box = form_.Add<TextBox>(placement);
-        if ((d.flags & kMultiLine) != 0) {
-          box.SetMultiLine(true);
-          box.SetScrollBar(true);
-        }
-        break;
-      }
-      case ControlType::kFrame:
-        frame = &form_.Add<Frame>(placement);
-        break;
-      case ControlType::kButton:
-        form_.Add<CommandButton>(placement);
-        break;
-    }
-  }
+  for (const MainWindowControl& c : MainWindowControls()) forms::AddControl(form_, c.spec);
   disk_list_ = &form_.Get<ListBox>("DISKLIST");
   file_list_ = &form_.Get<ListBox>("FILELIST");
   message_ = &form_.Get<TextBox>("MESSAGE");
@@ -110,56 +57,13 @@ void MainWindow::Build() {
   size_panel_ = &form_.Get<TextBox>("SIZEPANEL");
   used_panel_ = &form_.Get<TextBox>("USEDPANEL");
   drive_button_ = &form_.Get<Label>("DRVBTN");
-
-  // The user reads these; the program writes them.
-  for (TextBox* box : {message_, date_time_, directory_, size_panel_, used_panel_}) {
-    box->SetLocked(true);
-  }
   comment_->SetMaxLength(32767);
-  drive_button_->SetBorder(true);
-  drive_button_->SetAlignment(forms::Align::kCenter);
-  db_button_->SetEnabled(Available(Command::kOpenDatabase));
-  free_button_->SetEnabled(Available(Command::kCompressDatabase));
-  max_button_->SetEnabled(Available(Command::kExpandDatabase));
-}
-
-void MainWindow::BuildMenus() {
-  forms::MenuBar& bar = form_.menu_bar();
-  for (const MenuDesign& m : MainWindowMenus()) {
-    forms::Handler on_click;
-    if (m.has_command) {
-      const Command command = m.command;
-      on_click = [this, command] { Execute(command); };
-    } else if (m.clears_message) {
-      on_click = [this] { SetMessage(""); };
-    }
-    forms::Menu& menu = bar.AddMenu(m.name, m.caption, std::move(on_click));
-    menu.enabled = !m.has_command || Available(m.command);
-  }
-  for (const MenuItemDesign& i : MainWindowMenuItems()) {
-    forms::Menu& menu = *bar.FindMenu(i.menu);
-    if (i.caption == nullptr) {
-      menu.AddSeparator(i.name);
-      continue;
-    }
-    const Command command = i.command;
-    const forms::Shortcut shortcut =
-        command == Command::kHelp ? forms::Shortcut{term::key::kF1, 0} : forms::Shortcut{};
-    forms::MenuItem& item = menu.AddItem(
-        i.name, i.caption, [this, command] { Execute(command); }, shortcut);
-    item.enabled = Available(command);
-  }
 }
 
 void MainWindow::WireControls() {
   form_.on_load = [this] { OnLoad(); };
   form_.on_paint = [this] { RefreshStatusPanel(); };
 
-  db_button_->on_click = [this] { Execute(Command::kOpenDatabase); };
-  free_button_->on_click = [this] { Execute(Command::kCompressDatabase); };
-  max_button_->on_click = [this] { Execute(Command::kExpandDatabase); };
-  zip_button_->on_click = [this] { FlipArchiveSwitch(); };
-  edit_button_->on_click = [this] { FlipCommentEditing(); };
   drive_button_->on_mouse_down = [this](const forms::MouseArgs& a) { DriveButtonDown(a.button); };
   drive_button_->on_click = [this] { DriveButtonClick(); };
   // Released elsewhere: no click, and the button is no longer held.
@@ -234,10 +138,9 @@ void MainWindow::OnLoad() {
 void MainWindow::ApplyColours(ColourRole role) {
   const ColourPair pair = session_.settings.colour(role);
   const int fg = ShownColour(pair.fg), bg = ShownColour(pair.bg);
-  const ColourSource source = SourceOf(role);
-  if (role == ColourRole::kMainWindow) form_.SetColours(fg, bg);
-  for (const ControlDesign& d : MainWindowControls()) {
-    if (d.colours == source) form_.Find(d.name)->SetColours(fg, bg);
+  if (role == kFormColours) form_.SetColours(fg, bg);
+  for (const MainWindowControl& c : MainWindowControls()) {
+    if (c.colours == role) form_.Find(c.spec.name)->SetColours(fg, bg);
   }
 }
 
@@ -278,16 +181,7 @@ void MainWindow::DiskListChanged() {
   RefreshStatusPanel();
 }
 
-// --- Keys ---
-
-void MainWindow::OnListKey(KeyList list, KeyNotification notification, int& code) {
-  for (const ListKeyDesign& k : MainWindowListKeys()) {
-    if (k.list != list || k.notification != notification || k.code != code) continue;
-    code = 0;  // taken: no default meaning in the list
-    Execute(k.command);
-    return;
-  }
-}
+// --- Shared by the commands ---
 
 void MainWindow::SetChecked(const char* item, bool checked) {
   if (forms::MenuItem* found = form_.menu_bar().FindItem(item)) found->checked = checked;

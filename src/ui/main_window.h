@@ -1,22 +1,25 @@
 // The main window (form `mainmenu`): the program's only top-level window. It builds its
-// controls and menus from the tables of main_window_layout.h, shows the open database in the
-// status panel and the two lists, edits comments, keeps the window's modes, and starts every
-// command. It is also the prompter every operation talks through, and the catalogue window
-// the cataloguing operations report back to.
+// controls from the design of main_window_layout.h and its menus, buttons and list keys from
+// the command table of main_window_commands.h, shows the open database in the status panel and
+// the two lists, edits comments, keeps the window's modes, and starts every command. It is
+// also the prompter every operation talks through, and the catalogue window the cataloguing
+// operations report back to.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "prompt/prompter.h"
-#include "session/session.h"
 #include "disk/catalog_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 #include "ui/file_list_filter.h"
+#include "ui/main_window_commands.h"
 #include "ui/main_window_layout.h"
 
 namespace qb {
@@ -93,10 +96,9 @@ class MainWindow : public Prompter, public CatalogWindow {
   void SaveComment();
 
   // --- Commands ---
-  // Whether the command's operation exists in this build (menu items and buttons of the
-  // others are shown disabled).
-  static bool Available(Command command);
-  void Execute(Command command);
+  // The command table: every command the menus, the status panel buttons and the list keys
+  // start, one row each.
+  static std::span<const CommandSpec> Commands();
 
   // --- State, for the tests ---
   bool delete_disks_mode() const { return delete_disks_mode_; }
@@ -108,7 +110,8 @@ class MainWindow : public Prompter, public CatalogWindow {
 
  private:
   void Build();
-  void BuildMenus();
+  // The menus, the status panel buttons and the list keys from the command table.
+  void BuildCommands();
   void WireControls();
   void OnLoad();
   // The File List, its row map and the three boxes below the lists emptied.
@@ -118,6 +121,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   // Runs an operation that may load another disk's block; when it did and the lists were not
   // rebuilt, the open disk is listed again from the file.
   void KeepingFileListTrue(const std::function<void()>& operation);
+  // Starts the command the key is bound to in that list, and takes the key.
   void OnListKey(KeyList list, KeyNotification notification, int& code);
   void UpdateCommentLock();
   bool EditInProgress() const;
@@ -130,9 +134,10 @@ class MainWindow : public Prompter, public CatalogWindow {
   void DriveButtonDown(int button);
   void DriveButtonClick();
 
-  // Commands.
-  void OpenADatabase();
-  void ShowRestoreDialog();
+  // Commands: the handlers of the table's rows (main_window_commands.cc), and what they share.
+  struct CommandHandlers;
+  // Runs the row's handler, when this build has the command.
+  void Execute(const CommandSpec& command);
   ColourPair MessageColours() const;
   void SwitchDeleteDisksMode();
   void SwitchDeleteFilesMode();
@@ -140,7 +145,6 @@ class MainWindow : public Prompter, public CatalogWindow {
   void DeleteChosenDisk();
   void DeleteChosenFile();
   void StartSingleEdit();
-  void DosShell();
   void SetChecked(const char* item, bool checked);
   void FocusDiskListIf(bool wanted);
 

@@ -1,139 +1,277 @@
-// The commands of the main window's menus, buttons and list keys: which of them this build
-// has, and how each is started and what the window does when it ends.
+// The commands of the main window's menus, buttons and list keys: the command table, the
+// handler of each row, and how the window builds its menus, buttons and keys from the rows.
+#include <stdexcept>
+#include <string>
+
 #include "base/text.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"
 #include "disk/free_space.h"
-#include "ui/restore_form.h"
 #include "disk/volume_labels.h"
+#include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
+#include "platform/forms/menu_bar.h"
 #include "platform/forms/text_box.h"
-#include "ui/file_open_dialog.h"
 #include "ui/about_form.h"
 #include "ui/create_database_form.h"
 #include "ui/dos_shell.h"
+#include "ui/file_open_dialog.h"
 #include "ui/main_window.h"
+#include "ui/restore_form.h"
 
 namespace qb {
 
-bool MainWindow::Available(Command command) {
-  switch (command) {
-    // Their operations are not part of this build yet: shown disabled.
-    case Command::kReportToScreen:
-    case Command::kReportToFile:
-    case Command::kReportToPrinter:
-    case Command::kFileNameSearch:
-    case Command::kCommentSearch:
-    case Command::kDiskNameSearch:
-    case Command::kDuplicateFiles:
-    case Command::kCancelSearchResults:
-    case Command::kCompressDatabase:
-    case Command::kExpandDatabase:
-    case Command::kSortDisksByName:
-    case Command::kSortDisksBySpace:
-    case Command::kConfiguration:
-    case Command::kHelp:
-      return false;
-    default:
-      return true;
+// Each handler is what the window does for its command: the operation with the window as its
+// prompter, and the window's own steps around it.
+struct MainWindow::CommandHandlers {
+  static void OpenDatabase(MainWindow& w) {
+    Session& session = w.session_;
+    std::string name = session.database_name;
+    std::string directory = session.database_directory;
+    bool cancelled = true;
+    FileOpen(w.app_, w.MessageColours(), name, directory, "*.QBW", "Open a Quillbox Database",
+             cancelled);
+    if (cancelled) return;
+    session.database_directory = directory;
+    session.database_name = ToUpper(name);
+    session.database_path = directory + "/" + name;
+    w.open_slot_ = 0;
+    qb::OpenDatabase(session, w);
+    w.RefreshStatusPanel();
+    w.RefreshDiskList();
+  }
+
+  static void DosShell(MainWindow& w) {
+    const std::string shell = ShellPath();
+    bool started = false;
+    w.app_.RunOutside([&] { started = RunShell(shell); });
+    if (!started) w.SetMessage("Unable to start the shell " + shell + ".");
+  }
+
+  static void Exit(MainWindow& w) { w.form_.Unload(); }
+
+  static void AddUpdateDisks(MainWindow& w) {
+    w.KeepingFileListTrue([&w] {
+      w.FocusDiskListIf(qb::AddUpdateDisks(w.session_, w, w) == CommandEnd::kFocusDiskList);
+    });
+  }
+
+  static void CommentEditing(MainWindow& w) { w.FlipCommentEditing(); }
+  static void ArchiveSwitch(MainWindow& w) { w.FlipArchiveSwitch(); }
+
+  // The menu item ends the results filter first; Ctrl+R in the File List keeps it.
+  static void RestoreFiles(MainWindow& w) {
+    w.results_filter_.Clear();
+    ShowRestoreDialog(w);
+  }
+
+  static void ShowRestoreDialog(MainWindow& w) {
+    if (!w.restore_) {
+      w.restore_ = std::make_unique<RestoreForm>(
+          w.app_, w.session_, w,
+          [&w] {
+            return RestoreSelection{w.file_list_->text(), w.disk_list_->text(),
+                                    w.directory_->text()};
+          },
+          w.MessageColours());
+    }
+    w.restore_->Show();
+  }
+
+  static void DeleteDisksMode(MainWindow& w) { w.SwitchDeleteDisksMode(); }
+  static void DeleteFilesMode(MainWindow& w) { w.SwitchDeleteFilesMode(); }
+
+  static void LabelDisks(MainWindow& w) {
+    w.FocusDiskListIf(qb::LabelDisks(w.session_, w) == CommandEnd::kFocusDiskList);
+  }
+
+  static void MakeDatabase(MainWindow& w) {
+    qb::MakeDatabase(w.session_, w, w.app_, w.MessageColours());
+  }
+
+  static void ShowFreeSpace(MainWindow& w) {
+    w.FocusDiskListIf(qb::ShowFreeSpace(w.session_, w) == CommandEnd::kFocusDiskList);
+  }
+
+  static void About(MainWindow& w) { w.about_->Show(); }
+
+  static void DeleteChosenDisk(MainWindow& w) { w.DeleteChosenDisk(); }
+  static void DeleteChosenFile(MainWindow& w) { w.DeleteChosenFile(); }
+  static void SingleCommentEdit(MainWindow& w) { w.StartSingleEdit(); }
+};
+
+std::span<const CommandSpec> MainWindow::Commands() {
+  using H = CommandHandlers;
+  using enum KeyList;
+  using term::key::kDelete;
+  using term::key::kInsert;
+  // The menu rows in menu order; the rows of keys and buttons alone after them.
+  static constexpr CommandSpec kCommands[] = {
+      {.name = "OpenDatabase",
+       .menu = {"filemenu", "opendatabase", "&Open a Database"},
+       .button = "dbbutton",
+       .available = true,
+       .run = H::OpenDatabase},
+      {.name = "DosShell",
+       .menu = {"filemenu", "dosshell", "&Dos Shell", "filesep1"},
+       .available = true,
+       .run = H::DosShell},
+      {.name = "Exit",
+       .menu = {"filemenu", "alldone", "E&xit", "filesep2"},
+       .available = true,
+       .run = H::Exit},
+
+      {.name = "AddUpdateDisks",
+       .menu = {"action", "updatedisks", "&Add/Update Disks   Ins"},
+       .keys = {KeyDown(kDiskList, kInsert)},
+       .available = true,
+       .run = H::AddUpdateDisks},
+      {.name = "CommentEditing",
+       .menu = {"action", "editcomments", "Add/Edit &Comments  Ins"},
+       .button = "EditBtn",
+       .available = true,
+       .run = H::CommentEditing},
+      {.name = "ReportToScreen",
+       .menu = {"action", "reporttoscreen", "Report to &Screen   ^S", "Actionsep1"},
+       .keys = {CtrlKey(kDiskList, 'S')}},
+      {.name = "ReportToFile",
+       .menu = {"action", "report2file", "Report to &File     ^I"},
+       .keys = {CtrlKey(kDiskList, 'I')}},
+      {.name = "ReportToPrinter",
+       .menu = {"action", "report2print", "Report to &Print    ^P"},
+       .keys = {CtrlKey(kDiskList, 'P')}},
+      {.name = "RestoreFiles",
+       .menu = {"action", "restorefiles", "&Restore Files      ^R", "actionsep2"},
+       .available = true,
+       .run = H::RestoreFiles},
+      {.name = "DeleteDisks",
+       .menu = {"action", "deletedisks", "&Delete Disks       Del", "Actionsep3"},
+       .available = true,
+       .run = H::DeleteDisksMode},
+      {.name = "DeleteFiles",
+       .menu = {"action", "deletefiles", "Delete &Files       Del"},
+       .available = true,
+       .run = H::DeleteFilesMode},
+      {.name = "LabelDisks",
+       .menu = {"action", "label", "&Label Disks        ^L", "Actionsep4"},
+       .keys = {CtrlKey(kDiskList, 'L')},
+       .available = true,
+       .run = H::LabelDisks},
+
+      {.name = "FileNameSearch", .menu = {"search", "filename", "&Filename"}},
+      {.name = "CommentSearch", .menu = {"search", "comment", "&Comment"}},
+      {.name = "DiskNameSearch", .menu = {"search", "diskname", "&Diskname"}},
+      {.name = "DuplicateFiles", .menu = {"search", "duplicates", "D&uplicate Files"}},
+      {.name = "CancelSearchResults",
+       .menu = {"search", "searchcancel", "Cance&l Search Results", "searchsep1"}},
+
+      {.name = "CompressDatabase",
+       .menu = {"utilities", "compress", "&Compress Database"},
+       .button = "freebtn"},
+      {.name = "ExpandDatabase",
+       .menu = {"utilities", "expand", "&Expand Database"},
+       .button = "maxbtn"},
+      {.name = "MakeDatabase",
+       .menu = {"utilities", "make", "&Make a Database"},
+       .available = true,
+       .run = H::MakeDatabase},
+      {.name = "SortDisksByName",
+       .menu = {"utilities", "sortdisksbyname", "Sort Disknames by &Name        ^N",
+                "utilitiessep1"},
+       .keys = {CtrlKey(kDiskList, 'N')}},
+      {.name = "SortDisksBySpace",
+       .menu = {"utilities", "sortdisksbyspace", "Sort Disknames by &Free Space  ^F"},
+       .keys = {CtrlKey(kDiskList, 'F')}},
+      {.name = "ShowFreeSpace",
+       .menu = {"utilities", "freespace", "Show Free &Space", "utilitiessep2"},
+       .available = true,
+       .run = H::ShowFreeSpace},
+
+      {.name = "Configuration", .menu = {"config"}},
+
+      {.name = "Help",
+       .menu = {"helpmenu", "help", "&Help\tF1", {}, forms::Shortcut{term::key::kF1, 0}}},
+      {.name = "About",
+       .menu = {"helpmenu", "aboutit", "&About"},
+       .available = true,
+       .run = H::About},
+
+      {.name = "DeleteChosenDisk",
+       .keys = {KeyDown(kDiskList, kDelete)},
+       .available = true,
+       .run = H::DeleteChosenDisk},
+      {.name = "DeleteChosenFile",
+       .keys = {KeyDown(kFileList, kDelete)},
+       .available = true,
+       .run = H::DeleteChosenFile},
+      {.name = "SingleCommentEdit",
+       .keys = {KeyDown(kFileList, kInsert)},
+       .available = true,
+       .run = H::SingleCommentEdit},
+      {.name = "RestoreKeepingFilter",
+       .keys = {CtrlKey(kFileList, 'R')},
+       .available = true,
+       .run = H::ShowRestoreDialog},
+      {.name = "ArchiveSwitch", .button = "ZIPBtn", .available = true, .run = H::ArchiveSwitch},
+  };
+  return kCommands;
+}
+
+void MainWindow::Execute(const CommandSpec& command) {
+  if (command.available && command.run != nullptr) command.run(*this);
+}
+
+void MainWindow::BuildCommands() {
+  forms::MenuBar& bar = form_.menu_bar();
+  for (const MenuDesign& m : MainWindowMenus()) {
+    forms::Handler on_click;
+    if (m.clears_message) on_click = [this] { SetMessage(""); };
+    forms::Menu& menu = bar.AddMenu(std::string(m.name), std::string(m.caption));
+    for (const CommandSpec& c : Commands()) {
+      if (c.menu.title != m.name || !c.menu.item.empty()) continue;
+      on_click = [this, &c] { Execute(c); };
+      menu.enabled = c.available;
+    }
+    menu.on_click = std::move(on_click);
+  }
+  for (const CommandSpec& c : Commands()) {
+    if (!c.menu.title.empty() && !c.menu.item.empty()) {
+      forms::Menu* menu = bar.FindMenu(c.menu.title);
+      if (menu == nullptr) {
+        throw std::logic_error("no menu title " + std::string(c.menu.title) + " for " +
+                               std::string(c.name));
+      }
+      if (!c.menu.separator_before.empty()) {
+        menu->AddSeparator(std::string(c.menu.separator_before));
+      }
+      forms::MenuItem& item = menu->AddItem(
+          std::string(c.menu.item), std::string(c.menu.caption), [this, &c] { Execute(c); },
+          c.menu.shortcut);
+      item.enabled = c.available;
+    }
+    if (!c.button.empty()) {
+      auto& button = form_.Get<forms::CommandButton>(c.button);
+      button.on_click = [this, &c] { Execute(c); };
+      button.SetEnabled(c.available);
+    }
   }
 }
 
-void MainWindow::Execute(Command command) {
-  if (!Available(command)) return;
-  switch (command) {
-    case Command::kOpenDatabase:
-      OpenADatabase();
+void MainWindow::OnListKey(KeyList list, KeyNotification notification, int& code) {
+  for (const CommandSpec& c : Commands()) {
+    for (const ListKey& k : c.keys) {
+      if (k.code == 0 || k.list != list || k.notification != notification || k.code != code) {
+        continue;
+      }
+      code = 0;  // taken: no default meaning in the list
+      Execute(c);
       return;
-    case Command::kDosShell:
-      DosShell();
-      return;
-    case Command::kExit:
-      form_.Unload();
-      return;
-    case Command::kAddUpdateDisks:
-      KeepingFileListTrue([this] {
-        FocusDiskListIf(AddUpdateDisks(session_, *this, *this) == CommandEnd::kFocusDiskList);
-      });
-      return;
-    case Command::kToggleCommentEditing:
-      FlipCommentEditing();
-      return;
-    case Command::kDeleteDisksMode:
-      SwitchDeleteDisksMode();
-      return;
-    case Command::kDeleteFilesMode:
-      SwitchDeleteFilesMode();
-      return;
-    case Command::kRestoreFiles:
-      results_filter_.Clear();
-      ShowRestoreDialog();
-      return;
-    case Command::kRestoreKeepingFilter:
-      ShowRestoreDialog();
-      return;
-    case Command::kLabelDisks:
-      FocusDiskListIf(LabelDisks(session_, *this) == CommandEnd::kFocusDiskList);
-      return;
-    case Command::kMakeDatabase:
-      MakeDatabase(session_, *this, app_, MessageColours());
-      return;
-    case Command::kShowFreeSpace:
-      FocusDiskListIf(ShowFreeSpace(session_, *this) == CommandEnd::kFocusDiskList);
-      return;
-    case Command::kAbout:
-      about_->Show();
-      return;
-    case Command::kDeleteChosenDisk:
-      DeleteChosenDisk();
-      return;
-    case Command::kDeleteChosenFile:
-      DeleteChosenFile();
-      return;
-    case Command::kSingleCommentEdit:
-      StartSingleEdit();
-      return;
-    default:
-      return;
+    }
   }
 }
 
 ColourPair MainWindow::MessageColours() const {
   return {message_->fore_colour(), message_->back_colour()};
-}
-
-void MainWindow::OpenADatabase() {
-  std::string name = session_.database_name;
-  std::string directory = session_.database_directory;
-  bool cancelled = true;
-  FileOpen(app_, MessageColours(), name, directory, "*.QBW", "Open a Quillbox Database", cancelled);
-  if (cancelled) return;
-  session_.database_directory = directory;
-  session_.database_name = ToUpper(name);
-  session_.database_path = directory + "/" + name;
-  open_slot_ = 0;
-  OpenDatabase(session_, *this);
-  RefreshStatusPanel();
-  RefreshDiskList();
-}
-
-void MainWindow::ShowRestoreDialog() {
-  if (!restore_) {
-    restore_ = std::make_unique<RestoreForm>(
-        app_, session_, *this,
-        [this] {
-          return RestoreSelection{file_list_->text(), disk_list_->text(), directory_->text()};
-        },
-        MessageColours());
-  }
-  restore_->Show();
-}
-
-void MainWindow::DosShell() {
-  const std::string shell = ShellPath();
-  bool started = false;
-  app_.RunOutside([&] { started = RunShell(shell); });
-  if (!started) SetMessage("Unable to start the shell " + shell + ".");
 }
 
 }  // namespace qb

@@ -3,114 +3,54 @@
 namespace qb {
 namespace {
 
-using enum ControlType;
-using enum ColourSource;
+using enum forms::ControlKind;
+using enum ColourRole;
+using forms::style::kBorder;
+using forms::style::kCentered;
+using forms::style::kLocked;  // the user reads these; the program writes them
+
+constexpr unsigned kScrolled = forms::style::kMultiLine | forms::style::kScrollBar;
 
 // Rows and columns in the client area (under the title and the menu bar); status panel controls
-// inside the frame's inside. Colours are (background, foreground) as designed.
-constexpr ControlDesign kControls[] = {
-    {"DiskLabel", kLabel, 0, 2, 1, 25, 0, "&Disk Name   Free  # Files", 8, 14, kMainWindow, 0},
-    {"disklist", kListBox, 1, 1, 15, 27, 1, "", 4, 11, kDiskList, 0},
-    {"FileLabel", kLabel, 0, 30, 1, 20, 2, "F&ile Name  Comment", 8, 14, kMainWindow, 0},
-    {"filelist", kListBox, 1, 29, 15, 20, 3, "", 4, 11, kFileList, 0},
-    {"MessageLabel", kLabel, 0, 53, 1, 18, 4, "Quillbox &Messages", 8, 14, kMainWindow, 0},
-    {"message", kTextBox, 1, 50, 6, 27, 5, "", 2, 15, kMessage, kMultiLine},
-    {"QUILLBOXDATA", kFrame, 7, 50, 11, 27, 18, "", 7, 0, kStatusFrame, 0},
-    {"dbbutton", kButton, 0, 10, 3, 14, 6, "12345678.QBW", 7, 0, kDesigned, kInStatusFrame},
-    {"ZIPBtn", kButton, 3, 0, 3, 10, 7, "Zip Off", 7, 0, kDesigned, kInStatusFrame},
-    {"sizepanel", kTextBox, 3, 10, 3, 7, 20, "123K", 7, 0, kDesigned, kInStatusFrame},
-    {"freebtn", kButton, 3, 17, 3, 7, 8, "88%", 7, 0, kDesigned, kInStatusFrame},
-    {"EditBtn", kButton, 6, 0, 3, 10, 9, "Edit Off", 7, 0, kDesigned, kInStatusFrame},
-    {"usedpanel", kTextBox, 6, 10, 3, 7, 19, "15", 7, 0, kDesigned, kInStatusFrame},
-    {"maxbtn", kButton, 6, 17, 3, 7, 10, "999", 7, 0, kDesigned, kInStatusFrame},
-    {"DrvBtn", kLabel, 8, 53, 3, 6, 17, "A:", 7, 0, kDesigned, 0},
-    {"dirtext", kTextBox, 16, 1, 1, 37, 14, "", 8, 14, kMainWindow, 0},
-    {"Label6", kLabel, 16, 38, 1, 11, 16, "<-Directory", 8, 14, kMainWindow, 0},
-    {"CommentLabel", kLabel, 17, 1, 1, 11, 11, "Commen&t:", 8, 14, kMainWindow, 0},
-    {"datetime", kTextBox, 17, 15, 1, 23, 13, "", 8, 14, kMainWindow, 0},
-    {"Label5", kLabel, 17, 38, 1, 11, 15, "<-Date/Time", 8, 14, kMainWindow, 0},
-    {"commentwindow", kTextBox, 18, 1, 4, 76, 12, "", 1, 15, kCommentWindow, kMultiLine},
+// inside the frame's inside. Columns: name, kind, row, col, height, width, tab index, caption
+// (or text), fg, bg as designed, container, array index, style; then the configured pair.
+constexpr MainWindowControl kControls[] = {
+    {{"DiskLabel", kLabel, 0, 2, 1, 25, 0, "&Disk Name   Free  # Files", 14, 8}, kMainWindow},
+    {{"disklist", kListBox, 1, 1, 15, 27, 1, "", 11, 4}, kDiskList},
+    {{"FileLabel", kLabel, 0, 30, 1, 20, 2, "F&ile Name  Comment", 14, 8}, kMainWindow},
+    {{"filelist", kListBox, 1, 29, 15, 20, 3, "", 11, 4}, kFileList},
+    {{"MessageLabel", kLabel, 0, 53, 1, 18, 4, "Quillbox &Messages", 14, 8}, kMainWindow},
+    {{"message", kTextBox, 1, 50, 6, 27, 5, "", 15, 2, {}, -1, kScrolled | kLocked}, kMessage},
+    {{kStatusFrameName, kFrame, 7, 50, 11, 27, 18, "", 0, 7}, kStatusFrame},
+    {{"dbbutton", kCommandButton, 0, 10, 3, 14, 6, "12345678.QBW", 0, 7, kStatusFrameName}},
+    {{"ZIPBtn", kCommandButton, 3, 0, 3, 10, 7, "Zip Off", 0, 7, kStatusFrameName}},
+    {{"sizepanel", kTextBox, 3, 10, 3, 7, 20, "123K", 0, 7, kStatusFrameName, -1, kLocked}},
+    {{"freebtn", kCommandButton, 3, 17, 3, 7, 8, "88%", 0, 7, kStatusFrameName}},
+    {{"EditBtn", kCommandButton, 6, 0, 3, 10, 9, "Edit Off", 0, 7, kStatusFrameName}},
+    {{"usedpanel", kTextBox, 6, 10, 3, 7, 19, "15", 0, 7, kStatusFrameName, -1, kLocked}},
+    {{"maxbtn", kCommandButton, 6, 17, 3, 7, 10, "999", 0, 7, kStatusFrameName}},
+    {{"DrvBtn", kLabel, 8, 53, 3, 6, 17, "A:", 0, 7, {}, -1, kBorder | kCentered}},
+    {{"dirtext", kTextBox, 16, 1, 1, 37, 14, "", 14, 8, {}, -1, kLocked}, kMainWindow},
+    {{"Label6", kLabel, 16, 38, 1, 11, 16, "<-Directory", 14, 8}, kMainWindow},
+    {{"CommentLabel", kLabel, 17, 1, 1, 11, 11, "Commen&t:", 14, 8}, kMainWindow},
+    {{"datetime", kTextBox, 17, 15, 1, 23, 13, "", 14, 8, {}, -1, kLocked}, kMainWindow},
+    {{"Label5", kLabel, 17, 38, 1, 11, 15, "<-Date/Time", 14, 8}, kMainWindow},
+    {{"commentwindow", kTextBox, 18, 1, 4, 76, 12, "", 15, 1, {}, -1, kScrolled}, kCommentWindow},
 };
 
 constexpr MenuDesign kMenus[] = {
-    {"filemenu", "&File", true, false, {}},
-    {"action", "&Action", true, false, {}},
-    {"search", "&Search", true, false, {}},
-    {"utilities", "&Utilities", true, false, {}},
-    {"config", "&Configuration", false, true, Command::kConfiguration},
-    {"helpmenu", "&Help", false, false, {}},
-};
-
-// Captions carry their key names, padded with blanks so that they line up.
-constexpr MenuItemDesign kMenuItems[] = {
-    {"filemenu", "opendatabase", "&Open a Database", Command::kOpenDatabase},
-    {"filemenu", "filesep1", nullptr, {}},
-    {"filemenu", "dosshell", "&Dos Shell", Command::kDosShell},
-    {"filemenu", "filesep2", nullptr, {}},
-    {"filemenu", "alldone", "E&xit", Command::kExit},
-    {"action", "updatedisks", "&Add/Update Disks   Ins", Command::kAddUpdateDisks},
-    {"action", "editcomments", "Add/Edit &Comments  Ins", Command::kToggleCommentEditing},
-    {"action", "Actionsep1", nullptr, {}},
-    {"action", "reporttoscreen", "Report to &Screen   ^S", Command::kReportToScreen},
-    {"action", "report2file", "Report to &File     ^I", Command::kReportToFile},
-    {"action", "report2print", "Report to &Print    ^P", Command::kReportToPrinter},
-    {"action", "actionsep2", nullptr, {}},
-    {"action", "restorefiles", "&Restore Files      ^R", Command::kRestoreFiles},
-    {"action", "Actionsep3", nullptr, {}},
-    {"action", "deletedisks", "&Delete Disks       Del", Command::kDeleteDisksMode},
-    {"action", "deletefiles", "Delete &Files       Del", Command::kDeleteFilesMode},
-    {"action", "Actionsep4", nullptr, {}},
-    {"action", "label", "&Label Disks        ^L", Command::kLabelDisks},
-    {"search", "filename", "&Filename", Command::kFileNameSearch},
-    {"search", "comment", "&Comment", Command::kCommentSearch},
-    {"search", "diskname", "&Diskname", Command::kDiskNameSearch},
-    {"search", "duplicates", "D&uplicate Files", Command::kDuplicateFiles},
-    {"search", "searchsep1", nullptr, {}},
-    {"search", "searchcancel", "Cance&l Search Results", Command::kCancelSearchResults},
-    {"utilities", "compress", "&Compress Database", Command::kCompressDatabase},
-    {"utilities", "expand", "&Expand Database", Command::kExpandDatabase},
-    {"utilities", "make", "&Make a Database", Command::kMakeDatabase},
-    {"utilities", "utilitiessep1", nullptr, {}},
-    {"utilities", "sortdisksbyname", "Sort Disknames by &Name        ^N",
-     Command::kSortDisksByName},
-    {"utilities", "sortdisksbyspace", "Sort Disknames by &Free Space  ^F",
-     Command::kSortDisksBySpace},
-    {"utilities", "utilitiessep2", nullptr, {}},
-    {"utilities", "freespace", "Show Free &Space", Command::kShowFreeSpace},
-    {"helpmenu", "help", "&Help\tF1", Command::kHelp},
-    {"helpmenu", "aboutit", "&About", Command::kAbout},
-};
-
-using enum KeyNotification;
-
-// Ins and Del come as key codes, the Ctrl keys as characters (Ctrl+L is 12).
-constexpr ListKeyDesign kListKeys[] = {
-    {KeyList::kDiskList, kKeyDown, 45, Command::kAddUpdateDisks},
-    {KeyList::kDiskList, kKeyDown, 46, Command::kDeleteChosenDisk},
-    {KeyList::kDiskList, kKeyPress, 12, Command::kLabelDisks},
-    {KeyList::kDiskList, kKeyPress, 19, Command::kReportToScreen},
-    {KeyList::kDiskList, kKeyPress, 9, Command::kReportToFile},
-    {KeyList::kDiskList, kKeyPress, 16, Command::kReportToPrinter},
-    {KeyList::kDiskList, kKeyPress, 14, Command::kSortDisksByName},
-    {KeyList::kDiskList, kKeyPress, 6, Command::kSortDisksBySpace},
-    {KeyList::kFileList, kKeyDown, 45, Command::kSingleCommentEdit},
-    {KeyList::kFileList, kKeyDown, 46, Command::kDeleteChosenFile},
-    {KeyList::kFileList, kKeyPress, 18, Command::kRestoreKeepingFilter},
+    {"filemenu", "&File", true},         {"action", "&Action", true},
+    {"search", "&Search", true},         {"utilities", "&Utilities", true},
+    {"config", "&Configuration", false}, {"helpmenu", "&Help", false},
 };
 
 }  // namespace
 
-std::span<const ControlDesign> MainWindowControls() {
+std::span<const MainWindowControl> MainWindowControls() {
   return kControls;
 }
 std::span<const MenuDesign> MainWindowMenus() {
   return kMenus;
-}
-std::span<const MenuItemDesign> MainWindowMenuItems() {
-  return kMenuItems;
-}
-std::span<const ListKeyDesign> MainWindowListKeys() {
-  return kListKeys;
 }
 
 }  // namespace qb

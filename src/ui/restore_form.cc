@@ -4,25 +4,96 @@
 #include "base/text.h"
 #include "disk/restore_file.h"
 #include "platform/forms/command_button.h"
+#include "platform/forms/control_table.h"
 #include "platform/forms/dir_list_box.h"
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/form.h"
-#include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
 #include "platform/host/io_error.h"
+#include "ui/dialog_colours.h"
 
 namespace qb {
 
 using forms::CommandButton;
 using forms::DirListBox;
 using forms::DriveListBox;
-using forms::Label;
 using forms::TextBox;
 
 namespace {
 
+using forms::ControlKind;
+using forms::style::kLocked;  // the user reads these boxes; the focus moves on from each
+
 constexpr forms::Rect kBounds{2, 5, 21, 70};
-constexpr int kButtonFore = 0;  // the buttons keep their designed text colour
+
+constexpr forms::ControlSpec kControls[] = {
+    {.name = "filenamelabel",
+     .row = 1,
+     .col = 2,
+     .width = 25,
+     .caption = "Filename to be restored:"},
+    {.name = "filename",
+     .kind = ControlKind::kTextBox,
+     .row = 0,
+     .col = 28,
+     .height = 3,
+     .width = 16,
+     .style = kLocked},
+    {.name = "restorepathlabel",
+     .row = 3,
+     .col = 2,
+     .width = 37,
+     .caption = "Path to which file will be restored:"},
+    {.name = "Drive1", .kind = ControlKind::kDriveListBox, .row = 4, .col = 2, .width = 30},
+    {.name = "Dir1",
+     .kind = ControlKind::kDirListBox,
+     .row = 5,
+     .col = 2,
+     .height = 8,
+     .width = 30},
+    {.name = "floppylbl",
+     .row = 4,
+     .col = 36,
+     .width = 31,
+     .caption = "Floppy Disk needed for restore:"},
+    {.name = "diskname",
+     .kind = ControlKind::kTextBox,
+     .row = 5,
+     .col = 36,
+     .height = 3,
+     .width = 15,
+     .style = kLocked},
+    {.name = "path",
+     .kind = ControlKind::kTextBox,
+     .row = 13,
+     .col = 2,
+     .height = 3,
+     .width = 64,
+     .style = kLocked},
+    {.name = "status",
+     .kind = ControlKind::kTextBox,
+     .row = 10,
+     .col = 36,
+     .height = 3,
+     .width = 30,
+     .style = kLocked},
+    {.name = "restorebtn",
+     .kind = ControlKind::kCommandButton,
+     .row = 16,
+     .col = 14,
+     .height = 3,
+     .width = 14,
+     .caption = "&Restore"},
+    {.name = "Cancelbtn",
+     .kind = ControlKind::kCommandButton,
+     .row = 16,
+     .col = 40,
+     .height = 3,
+     .width = 14,
+     .caption = "&Close",
+     .style = forms::style::kCancel},
+    {.name = "StatusLabel", .row = 9, .col = 36, .width = 20, .caption = "Status of Restore:"},
+};
 
 }  // namespace
 
@@ -34,62 +105,22 @@ class RestoreForm::Impl {
         session_(session),
         prompter_(prompter),
         selection_(std::move(selection)) {
-    const int fg = ShownColour(colours.fg), bg = ShownColour(colours.bg);
-    form_.SetColours(fg, bg);
-    form_.Add<Label>({.name = "filenamelabel",
-                      .row = 1,
-                      .col = 2,
-                      .width = 25,
-                      .caption = "Filename to be restored:"});
-    file_name_ = &Box({.name = "filename", .row = 0, .col = 28, .height = 3, .width = 16});
-    form_.Add<Label>({.name = "restorepathlabel",
-                      .row = 3,
-                      .col = 2,
-                      .width = 37,
-                      .caption = "Path to which file will be restored:"});
-    drive_ = &form_.Add<DriveListBox>({.name = "Drive1", .row = 4, .col = 2, .width = 30});
-    directory_ =
-        &form_.Add<DirListBox>({.name = "Dir1", .row = 5, .col = 2, .height = 8, .width = 30});
-    form_.Add<Label>({.name = "floppylbl",
-                      .row = 4,
-                      .col = 36,
-                      .width = 31,
-                      .caption = "Floppy Disk needed for restore:"});
-    disk_name_ = &Box({.name = "diskname", .row = 5, .col = 36, .height = 3, .width = 15});
-    path_ = &Box({.name = "path", .row = 13, .col = 2, .height = 3, .width = 64});
-    status_ = &Box({.name = "status", .row = 10, .col = 36, .height = 3, .width = 30});
-    restore_ = &form_.Add<CommandButton>({.name = "restorebtn",
-                                          .row = 16,
-                                          .col = 14,
-                                          .height = 3,
-                                          .width = 14,
-                                          .caption = "&Restore",
-                                          .fg = kButtonFore,
-                                          .bg = bg});
-    close_ = &form_.Add<CommandButton>({.name = "Cancelbtn",
-                                        .row = 16,
-                                        .col = 40,
-                                        .height = 3,
-                                        .width = 14,
-                                        .caption = "&Close",
-                                        .fg = kButtonFore,
-                                        .bg = bg});
-    form_.Add<Label>(
-        {.name = "StatusLabel", .row = 9, .col = 36, .width = 20, .caption = "Status of Restore:"});
-    form_.SetCancelButton(close_);
+    forms::AddControls(form_, kControls);
+    ColourAsMessageBox(form_, colours);
+    file_name_ = &form_.Get<TextBox>("filename");
+    drive_ = &form_.Get<DriveListBox>("Drive1");
+    directory_ = &form_.Get<DirListBox>("Dir1");
+    disk_name_ = &form_.Get<TextBox>("diskname");
+    path_ = &form_.Get<TextBox>("path");
+    status_ = &form_.Get<TextBox>("status");
+    restore_ = &form_.Get<CommandButton>("restorebtn");
+    close_ = &form_.Get<CommandButton>("Cancelbtn");
     Wire();
   }
 
   forms::Form& form() { return form_; }
 
  private:
-  // A text box the user reads but never types into: the focus moves on from each of them.
-  TextBox& Box(const forms::Placement& placement) {
-    TextBox& box = form_.Add<TextBox>(placement);
-    box.SetLocked(true);
-    return box;
-  }
-
   void Wire() {
     form_.on_load = [this] {
       path_->SetText("");

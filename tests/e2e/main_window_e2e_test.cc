@@ -172,8 +172,8 @@ TEST(MainWindowEndToEnd, CataloguesCommentsDeletesAndFindsItAllInTheNextRun) {
 
 // Where a control of the design lands on the screen: the client area starts under the title
 // and the menu bar, one column in; the status panel's controls are inside its frame's edge.
-forms::Rect ScreenRect(const ControlDesign& d, const ControlDesign& frame) {
-  if ((d.flags & kInStatusFrame) == 0) return {2 + d.row, 1 + d.col, d.height, d.width};
+forms::Rect ScreenRect(const forms::ControlSpec& d, const forms::ControlSpec& frame) {
+  if (d.container.empty()) return {2 + d.row, 1 + d.col, d.height, d.width};
   return {2 + frame.row + 1 + d.row, 1 + frame.col + 1 + d.col, d.height, d.width};
 }
 
@@ -261,13 +261,14 @@ TEST(MainWindowEndToEnd, ScreenAfterStartUpFollowsTheDesign) {
   EXPECT_EQ(colours[1][70],
             std::make_pair(int{term::kDosToCurses[15]}, int{term::kDosToCurses[5]}));
 
-  const ControlDesign* frame = nullptr;
-  for (const ControlDesign& d : MainWindowControls()) {
-    if (d.type == ControlType::kFrame) frame = &d;
+  const forms::ControlSpec* frame = nullptr;
+  for (const MainWindowControl& c : MainWindowControls()) {
+    if (c.spec.kind == forms::ControlKind::kFrame) frame = &c.spec;
   }
   ASSERT_NE(frame, nullptr);
   const std::string corners = "┌╔";
-  for (const ControlDesign& d : MainWindowControls()) {
+  for (const MainWindowControl& c : MainWindowControls()) {
+    const forms::ControlSpec& d = c.spec;
     SCOPED_TRACE(d.name);
     const forms::Rect r = ScreenRect(d, *frame);
     ASSERT_LE(r.bottom(), 24) << "below the client area";
@@ -279,7 +280,7 @@ TEST(MainWindowEndToEnd, ScreenAfterStartUpFollowsTheDesign) {
       EXPECT_TRUE(screen[r.bottom() - 1][r.right() - 1] == "┘" ||
                   screen[r.bottom() - 1][r.right() - 1] == "╝");
     }
-    if (d.type == ControlType::kLabel && !boxed) {
+    if (d.kind == forms::ControlKind::kLabel && !boxed) {
       const std::string caption = forms::ParseCaption(d.caption).text;
       EXPECT_EQ(text_at(r.row, r.col, caption.size()), caption);
       // Yellow on grey, as designed (the demo's configuration keeps them so); the last letter

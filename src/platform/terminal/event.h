@@ -26,6 +26,11 @@ inline constexpr int kInsert = 45;
 inline constexpr int kDelete = 46;
 // Letters are 'A'..'Z' (65..90) and digits '0'..'9' (48..57) whatever the shift state.
 inline constexpr int kF1 = 112;  // F1..F12 are 112..123
+
+// The character Ctrl+letter types: Ctrl+A gives 1 .. Ctrl+Z 26 (`letter` in upper case).
+constexpr uint8_t CtrlChar(char letter) {
+  return static_cast<uint8_t>(letter - 'A' + 1);
+}
 }  // namespace key
 
 // Shift state bits, as the toolkit's handlers receive them.
