@@ -2,9 +2,12 @@
 CMAKE_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=clang++
 RELEASE_DIR := build
 TEST_DIR := build-test
+GCC_DIR := build-gcc
+GCC_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DQB_WERROR=ON \
+  -DQB_TESTS=ON -DQB_BENCH=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench format format-check clean
 
 all: build
 
@@ -19,9 +22,17 @@ run: build
 	@tools/make-demo.sh demo $(RELEASE_DIR)/quillbox
 	@cd demo && ../tools/run-demo.sh ../$(RELEASE_DIR)/quillbox
 
+# The clang sanitizer build runs the tests; a g++ build of everything (its output in
+# $(GCC_DIR)/build.log) is compiled alongside it to keep both compilers warning-free.
 test: deps
-	@cmake -S . -B $(TEST_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_FUZZ=ON >/dev/null
-	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_FUZZ=ON \
+	  -DQB_WERROR=ON >/dev/null
+	@cmake -S . -B $(GCC_DIR) $(GCC_FLAGS) >/dev/null
+	@cmake --build $(GCC_DIR) -j $(JOBS) >$(GCC_DIR)/build.log 2>&1 & gcc=$$!; \
+	  cmake --build $(TEST_DIR) -j $(JOBS); clang=$$?; \
+	  wait $$gcc || { cat $(GCC_DIR)/build.log; echo "g++ build failed: $(GCC_DIR)/build.log"; \
+	                  exit 1; }; \
+	  exit $$clang
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: deps
@@ -32,5 +43,8 @@ bench: deps
 format:
 	@git ls-files '*.cc' '*.h' | xargs clang-format -i
 
+format-check: deps
+	@git ls-files '*.cc' '*.h' | xargs clang-format --dry-run -Werror
+
 clean:
-	rm -rf $(RELEASE_DIR) $(TEST_DIR) build-bench
+	rm -rf $(RELEASE_DIR) $(TEST_DIR) $(GCC_DIR) build-bench

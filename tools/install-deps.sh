@@ -3,7 +3,7 @@
 # Runs as root on a fresh machine; otherwise asks for sudo only if something is missing.
 set -eu
 
-packages="cmake ninja-build clang libclang-rt-14-dev pkg-config libncurses-dev
+packages="cmake ninja-build clang libclang-rt-14-dev g++ clang-format pkg-config libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev mtools dosfstools zip unzip arc jlha-utils
   nomarch tmux hyperfine"
 

@@ -184,7 +184,9 @@ TEST_F(VolumeLabelsTest, EnterDiskLabelChecksWhatIsTyped) {
     for (Answer a : c.answers) prompter.Answering(a);
     std::string label;
     EXPECT_EQ(EnterDiskLabel(session_, prompter, "Prompt:", label), c.error) << c.typed[0];
-    if (c.error == 0) EXPECT_EQ(label, PadRight(c.written, 11));
+    if (c.error == 0) {
+      EXPECT_EQ(label, PadRight(c.written, 11));
+    }
     EXPECT_EQ(testing::MlabelShows(image.path()), c.written) << c.typed[0];
     EXPECT_TRUE(prompter.AllAnswersUsed()) << c.typed[0];
     if (c.first_complaint.empty()) continue;

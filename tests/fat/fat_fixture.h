@@ -197,6 +197,7 @@ inline std::vector<MdirLine> MdirEntries(const std::string& image, const std::st
     std::istringstream rest(line.substr(12));
     std::string size_or_dir;
     rest >> size_or_dir >> entry.date >> entry.time;
+    if (entry.time.size() == 4) entry.time = "0" + entry.time;  // mdir writes " 2:18"
     if (entry.date.size() != 10 || entry.time.size() != 5) continue;
     entry.directory = size_or_dir == "<DIR>";
     if (!entry.directory) entry.size = static_cast<uint32_t>(std::stoul(size_or_dir));

@@ -16,7 +16,7 @@ class TmuxSession {
  public:
   struct Options {
     std::string dir;  // working directory of the program; empty: the test's own
-    std::vector<std::pair<std::string, std::string>> env;  // added to the program's
+    std::vector<std::pair<std::string, std::string>> env{};  // added to the program's
     int width = 80;
     int height = 25;
     // TERM inside the pane; another value (xterm, an 8-colour terminal) is set for the

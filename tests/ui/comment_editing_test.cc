@@ -118,7 +118,9 @@ TEST_F(CommentEditingTest, DeadBytesFollowTheOldAndNewLengths) {
     Settle();
     EXPECT_EQ(DeadBytes(), c.dead_added);
     EXPECT_EQ(CommentPosition(c.row), c.position);
-    if (c.position != 0) EXPECT_EQ(StoredComment(1, c.row), c.text);
+    if (c.position != 0) {
+      EXPECT_EQ(StoredComment(1, c.row), c.text);
+    }
     EXPECT_EQ(ListLines("FILELIST")[c.row], c.line);
     EXPECT_EQ(StoredComment(1, 3 - c.row), c.row == 1 ? "four" : "ten bytes!");
     EXPECT_TRUE(HasFocus("FILELIST"));

@@ -26,9 +26,9 @@ struct Placement {
   int col = 0;
   int height = 1;
   int width = 1;
-  int tab_index = -1;   // -1: after every control added so far
-  std::string caption;  // the caption, or the text of a text box
-  int fg = -1;          // -1: the form's colours
+  int tab_index = -1;     // -1: after every control added so far
+  std::string caption{};  // the caption, or the text of a text box
+  int fg = -1;            // -1: the form's colours
   int bg = -1;
   Control* container = nullptr;  // a frame or picture box of this form
   int index = -1;                // element number of a control array

@@ -9,7 +9,15 @@ namespace qb::forms {
 // --- Text and selection ---
 
 void TextBox::SetText(std::string text) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// g++ 12 at -O2 and above sees the moved-in string as uninitialized inside the inlined compare.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   const bool changed = text != text_;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   text_ = std::move(text);
   layout_valid_ = false;
   caret_ = anchor_ = 0;
