@@ -2,23 +2,11 @@
 
 #include <vector>
 
-#include "base/little_endian.h"
 #include "database/dead_counters.h"
 #include "database/disk_block.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
-namespace {
-
-std::vector<uint8_t> CommentRecordBytes(const std::string& text) {
-  std::vector<uint8_t> bytes(2 + text.size());
-  PutInt16(bytes.data(), static_cast<int16_t>(text.size()));
-  std::copy(text.begin(), text.end(), bytes.begin() + 2);
-  return bytes;
-}
-
-}  // namespace
-
 bool SaveCommentToDatabase(Database& database, int slot, int record, int old_length,
                            const std::string& new_text) {
   const std::string text = new_text.substr(0, kMaxCommentLength);
@@ -40,11 +28,11 @@ bool SaveCommentToDatabase(Database& database, int slot, int record, int old_len
       database.dead_bytes = RaisedDeadCounter(database.dead_bytes, old_length - new_length);
       if (file.comment_position > 0) {
         overwritten = database.file.ReadAt(file.comment_position, 2 + new_length);
-        database.file.WriteAt(file.comment_position, CommentRecordBytes(text));
+        database.file.WriteAt(file.comment_position, EncodeCommentRecord(text));
       }
     } else {
       database.dead_bytes = RaisedDeadCounter(database.dead_bytes, old_length);
-      file.comment_position = AppendToDatabase(database, CommentRecordBytes(text));
+      file.comment_position = AppendToDatabase(database, EncodeCommentRecord(text));
     }
     WriteDiskBlock(database, slot);
     WriteDeadBytes(database);

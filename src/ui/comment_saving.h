@@ -9,8 +9,6 @@
 
 namespace qb {
 
-inline constexpr int kMaxCommentLength = 32767;
-
 // Saves `new_text` as the comment of file record `record` (0-based) of the loaded disk, which
 // is the disk in `slot`; `old_length` is the length of the comment shown when editing began (0
 // when the file had none). Rewrites the disk's data block in place. Returns false when nothing

@@ -115,7 +115,7 @@ void MainWindow::Build() {
   for (TextBox* box : {message_, date_time_, directory_, size_panel_, used_panel_}) {
     box->SetLocked(true);
   }
-  comment_->SetMaxLength(32767);
+  comment_->SetMaxLength(kMaxCommentLength);
   drive_button_->SetBorder(true);
   drive_button_->SetAlignment(forms::Align::kCenter);
   db_button_->SetEnabled(Available(Command::kOpenDatabase));

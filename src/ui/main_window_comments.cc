@@ -4,6 +4,7 @@
 #include "base/cp437.h"
 #include "base/text.h"
 #include "database/disk_block.h"
+#include "database/list_lines.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -99,8 +100,8 @@ void MainWindow::SaveComment() {
     file_list_->SetFocus();
     return;
   }
-  file_list_->SetList(selected_file_ - 1,
-                      PadRight(file.file_name, kFileNameWidth) + (text.empty() ? "    " : " <C>"));
+  file_list_->SetList(selected_file_ - 1, PadRight(file.file_name, kFileNameWidth) +
+                                              (text.empty() ? "    " : kCommentMarker));
   SetBusy(false);
   file_list_->SetFocus();
 }
