@@ -92,6 +92,8 @@ struct DirectoryHeader {
 
   // The path as stored (the first path_length bytes of the field).
   std::string_view Path() const;
+  // The bytes the header takes in the file: the fixed part and the path.
+  int StoredSize() const { return kDirectoryHeaderSize + (path_length < 0 ? 0 : path_length); }
 };
 
 // Fixed-size records: decoded from / encoded into exactly their size in bytes. Text fields are

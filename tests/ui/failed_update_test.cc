@@ -70,8 +70,7 @@ TEST_F(FailedUpdateTest, TheFileListStillLeadsToTheFilesItShows) {
   Settle();
   EXPECT_EQ(StoredComment(1, 0), "mine");
   std::unique_ptr<Session> fresh = Reopen();
-  LoadDisk(fresh->database, 2);
-  for (const FileRecord& record : fresh->database.loaded.files) {
+  for (const FileRecord& record : LoadDisk(fresh->database, 2).files) {
     EXPECT_EQ(record.comment_position, 0) << record.file_name.view();
   }
 }
