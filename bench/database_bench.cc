@@ -146,17 +146,19 @@ int main() {
   const auto [open_time, open_plain] = PairedMedians(
       kRuns, [&] { open_into(db); }, [&] { PlainRead(path, 0, slot_area, reused); });
   std::printf("database: %d slots, %d file records, %lld bytes\n", db.slot_count,
-              db.total_file_records, static_cast<long long>(db.file.Length()));
+              db.total_file_records, static_cast<long long>(db.file().Length()));
   Report("OpenDatabase, first time", first_open, fresh_plain, slot_area);
   Report("OpenDatabase, reopening", open_time, open_plain, slot_area);
 
-  // Loads reuse the loaded disk's lists, as the main window's do; the plain read reuses its
-  // buffer likewise (the file is open in both).
+  // Loads into one disk of the caller's, reusing its lists, as the main window's do; the plain
+  // read reuses its buffer likewise (the file is open in both).
   const int fd = open(path.c_str(), O_RDONLY);
+  qb::LoadedDisk loaded;
   const auto [load, load_plain] = PairedMedians(
       kRuns,
       [&] {
-        if (qb::LoadDisk(db, 1) != static_cast<int32_t>(big_block)) abort();
+        qb::LoadDisk(db, 1, loaded);
+        if (loaded.BlockSize() != static_cast<int64_t>(big_block)) abort();
       },
       [&] {
         reused.resize(big_block);

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <string>
 
-#include "prompt/agreeing_prompter.h"
-#include "session/session.h"
 #include "database/create_database.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"
 #include "disk/catalog_window.h"
 #include "platform/host/io_error.h"
+#include "prompt/agreeing_prompter.h"
+#include "session/session.h"
 
 namespace {
 
@@ -100,12 +100,13 @@ void CheckDatabaseReadsBack(const std::string& path) {
   }
   for (int16_t slot : db.in_use_order) {
     if (db.disk(slot).file_record_count <= 0) continue;
+    qb::LoadedDisk disk;
     try {
-      qb::LoadDisk(db, slot);
+      disk = qb::LoadDisk(db, slot);
     } catch (const qb::IoError&) {
       __builtin_trap();
     }
-    if (db.loaded.files.size() != static_cast<size_t>(db.disk(slot).file_record_count)) {
+    if (disk.files.size() != static_cast<size_t>(db.disk(slot).file_record_count)) {
       __builtin_trap();
     }
   }

@@ -30,17 +30,18 @@ bool ReadEverything(qb::Database& db) {
     const int slot = db.in_use_order[i];
     (void)qb::DiskListLine(db.disk(slot));
     if (db.disk(slot).file_record_count == 0) continue;
+    qb::LoadedDisk disk;
     try {
-      qb::LoadDisk(db, slot);
+      disk = qb::LoadDisk(db, slot);
     } catch (const qb::IoError&) {
       all_loaded = false;
       continue;
     }
     for (int j = 0; j < db.disk(slot).file_record_count; ++j) {
-      const qb::FileRecord& file = db.loaded.files[j];
-      const int directory = db.loaded.DirectoryIndexOf(j);
+      const qb::FileRecord& file = disk.files[j];
+      const int directory = disk.DirectoryIndexOf(j);
       if (directory < 0) abort();  // a loaded record always has its header
-      (void)qb::DirectoryBoxText(db.loaded.directories[directory]);
+      (void)qb::DirectoryBoxText(disk.directories[directory]);
       (void)qb::FileListLine(file);
       (void)qb::DateTimeBoxText(file);
       try {

@@ -109,18 +109,17 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
   if (slot == 0) return Fail("No disk named " + disk_name + ".");
   std::string out;
   try {
-    if (db.disk(slot).file_record_count > 0) LoadDisk(db, slot);
     const int records = db.disk(slot).file_record_count;
+    const LoadedDisk disk = records > 0 ? LoadDisk(db, slot) : LoadedDisk();
     // Walk the headers alongside the records, each record under the header before it.
     size_t directory = 0;
     int left_in_directory = 0;
     for (int j = 0; j < records; ++j) {
-      while (left_in_directory == 0)
-        left_in_directory = db.loaded.directories[directory++].entry_count;
+      while (left_in_directory == 0) left_in_directory = disk.directories[directory++].entry_count;
       --left_in_directory;
-      const FileRecord& file = db.loaded.files[j];
+      const FileRecord& file = disk.files[j];
       out += Cp437ToUtf8(FileListLine(file)) + "\t" +
-             Cp437ToUtf8(TrimRight(db.loaded.directories[directory - 1].path)) + "\t" +
+             Cp437ToUtf8(TrimRight(disk.directories[directory - 1].path)) + "\t" +
              DateTimeBoxText(file) + "\t" + Cp437ToUtf8(ReadComment(db, file.comment_position)) +
              "\n";
     }

@@ -1,9 +1,11 @@
 // The open database in memory: the open file, header copies, the disk table, the in-use and
-// display orders, the status figures, and the loaded disk. Filled by OpenDatabase
-// (open_database.h); empty, with the file closed, when none is open.
+// display orders and the status figures. Filled by OpenDatabase (open_database.h); empty, with
+// the file closed, when none is open. The file is read here by anyone and written only through
+// a DatabaseEdit (database_edit.h), which puts a failed change back.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "database/disk_table.h"
@@ -12,19 +14,10 @@
 
 namespace qb {
 
-// The data block of the disk loaded last (LoadDisk). Lists are 0-based here; the record
-// numbered j in the forms' 1-based terms is files[j - 1].
-struct LoadedDisk {
-  std::vector<DirectoryHeader> directories;
-  std::vector<FileRecord> files;
+enum class ReadOutcome;
 
-  // Index into `directories` of the header that file record `index` (0-based) belongs to,
-  // found by counting entry counts; -1 when the headers do not reach that far.
-  int DirectoryIndexOf(int index) const;
-};
-
-struct Database {
-  BinaryFile file;  // held open from OpenDatabase until the next open, compress, expand or convert
+class Database {
+ public:
   int16_t slot_count = 0;
   int32_t dead_file_records = 0;
   int32_t dead_bytes = 0;
@@ -36,14 +29,24 @@ struct Database {
   int32_t total_file_records = 0;
   int32_t wasted_space_percentage = 0;
   int32_t size_in_k = 0;
-  LoadedDisk loaded;
-  int32_t loaded_block_size = 0;
-
-  // Scratch bytes of the last block read, kept so that reopening and loading reuse the memory.
-  std::vector<uint8_t> read_buffer;
 
   DiskRecord& disk(int slot) { return disks[slot - 1]; }
   const DiskRecord& disk(int slot) const { return disks[slot - 1]; }
+
+  // Held open from OpenDatabase until the next open, compress, expand or convert; for reading.
+  const BinaryFile& file() const { return file_; }
+  // Changes each time a file is opened or closed here, so that an edit begun on one file
+  // never writes into the next.
+  uint64_t file_generation() const { return file_generation_; }
+
+ private:
+  friend class DatabaseEdit;
+  friend ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode,
+                                  Database& database);
+  friend void ClearDatabase(Database& database);
+
+  BinaryFile file_;
+  uint64_t file_generation_ = 0;
 };
 
 }  // namespace qb

@@ -1,6 +1,6 @@
 // Raising the header's dead counters. They are estimates kept in 32 bits that a damaged file
-// may bring to the top of their range; wherever they are raised (cataloguing, comment saving,
-// disk deletion) they wrap rather than overflow.
+// may bring to the top of their range; they wrap rather than overflow. Every operation raises
+// them through DatabaseEdit::RaiseDeadCounters (database_edit.h), which uses this.
 #pragma once
 
 #include <cstdint>

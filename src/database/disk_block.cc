@@ -4,7 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <limits>
+#include <memory>
 #include <span>
 
 #include "base/little_endian.h"
@@ -14,7 +14,7 @@ namespace qb {
 namespace {
 
 [[noreturn]] void Damaged(const Database& database, const std::string& what) {
-  throw IoError(what + " in " + database.file.path(), EIO);
+  throw IoError(what + " in " + database.file().path(), EIO);
 }
 
 const DiskRecord& SlotRecord(const Database& database, int slot) {
@@ -25,14 +25,13 @@ const DiskRecord& SlotRecord(const Database& database, int slot) {
 }
 
 // Parses a block of `records` file records under `directories` headers from `bytes` into
-// `loaded`, reusing its storage; returns the sum of the path lengths.
-int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int directories,
-                   int records, LoadedDisk& loaded) {
+// `loaded`, reusing its storage.
+void ParseBlock(const Database& database, std::span<const uint8_t> bytes, int directories,
+                int records, LoadedDisk& loaded) {
   loaded.directories.resize(directories);
   loaded.files.resize(records);
   size_t at = 0;
   int next_record = 0;
-  int64_t path_sum = 0;
   for (DirectoryHeader& header : loaded.directories) {
     if (bytes.size() - at < static_cast<size_t>(kDirectoryHeaderSize)) {
       Damaged(database, "data block runs past the end of the file");
@@ -52,7 +51,6 @@ int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int
     header.path.assign(reinterpret_cast<const char*>(bytes.data() + at), header.path_length);
     header.path.resize(kPathFieldWidth, ' ');
     at += header.path_length;
-    path_sum += header.path_length;
     if constexpr (std::endian::native == std::endian::little) {
       // The records are laid out in memory as they are stored: one copy for the whole run.
       std::memcpy(loaded.files.data() + next_record, bytes.data() + at,
@@ -66,51 +64,46 @@ int64_t ParseBlock(const Database& database, std::span<const uint8_t> bytes, int
     }
   }
   if (next_record != records) Damaged(database, "entry counts do not add up to the file count");
-  return path_sum;
 }
 
 }  // namespace
 
-int LoadedDisk::DirectoryIndexOf(int index) const {
-  int first = 0;
-  for (size_t d = 0; d < directories.size(); ++d) {
-    first += std::max<int>(directories[d].entry_count, 0);
-    if (index < first) return static_cast<int>(d);
-  }
-  return -1;
+LoadedDisk LoadDisk(const Database& database, int slot) {
+  LoadedDisk loaded;
+  LoadDisk(database, slot, loaded);
+  return loaded;
 }
 
-int32_t LoadDisk(Database& database, int slot) {
-  const DiskRecord& disk = SlotRecord(database, slot);
-  const int32_t records = disk.file_record_count;
-  if (records == 0) return database.loaded_block_size;
-  const int directories = disk.directory_count;
+void LoadDisk(const Database& database, int slot, LoadedDisk& loaded) {
   try {
+    const DiskRecord& disk = SlotRecord(database, slot);
+    const int32_t records = disk.file_record_count;
+    const int directories = disk.directory_count;
+    if (records == 0) {
+      loaded.directories.clear();
+      loaded.files.clear();
+      return;
+    }
     if (records < 0 || records > kMaxListCount || directories < 1 || directories > kMaxListCount) {
       Damaged(database, "disk record counts out of range");
     }
-    const int64_t length = database.file.Length();
+    const int64_t length = database.file().Length();
     if (disk.data_position < DataAreaPosition(database.slot_count) || disk.data_position > length) {
       Damaged(database, "data position outside the data area");
     }
     // The whole block in one read: the most a valid block can take (every path 144 long), or
-    // up to the end of the file when that comes first.
+    // up to the end of the file when that comes first. Left uninitialised: the read fills it.
     const int64_t most = int64_t{kFileRecordSize} * records +
                          int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
-    std::vector<uint8_t>& bytes = database.read_buffer;
-    bytes.resize(static_cast<size_t>(std::min(most, length - disk.data_position + 1)));
-    database.file.ReadAt(disk.data_position, bytes.data(), bytes.size());
-    const int64_t path_sum = ParseBlock(database, bytes, directories, records, database.loaded);
-    database.loaded_block_size =
-        static_cast<int32_t>(int64_t{kFileRecordSize} * records +
-                             int64_t{kDirectoryHeaderSize} * directories + path_sum);
+    const auto size = static_cast<size_t>(std::min(most, length - disk.data_position + 1));
+    const std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+    database.file().ReadAt(disk.data_position, bytes.get(), size);
+    ParseBlock(database, std::span<const uint8_t>(bytes.get(), size), directories, records, loaded);
   } catch (const IoError&) {
-    database.loaded.directories.clear();
-    database.loaded.files.clear();
-    database.loaded_block_size = 0;
+    loaded.directories.clear();
+    loaded.files.clear();
     throw;
   }
-  return database.loaded_block_size;
 }
 
 std::vector<uint8_t> EncodeDiskBlock(const LoadedDisk& disk, int directory_count) {
@@ -131,56 +124,19 @@ std::vector<uint8_t> EncodeDiskBlock(const LoadedDisk& disk, int directory_count
   return bytes;
 }
 
-void WriteDiskBlock(Database& database, int slot) {
-  const DiskRecord& disk = SlotRecord(database, slot);
-  if (disk.data_position < DataAreaPosition(database.slot_count)) {
-    throw IoError("no data block for slot " + std::to_string(slot), EINVAL);
-  }
-  const std::vector<uint8_t> bytes = EncodeDiskBlock(database.loaded, disk.directory_count);
-  database.file.WriteAt(disk.data_position, bytes);
-}
-
 std::string ReadComment(const Database& database, int32_t position) {
   if (position < 1) return "";
   if (position < DataAreaPosition(database.slot_count)) {
     Damaged(database, "comment position outside the data area");
   }
   uint8_t length_bytes[kCommentLengthSize];
-  database.file.ReadAt(position, length_bytes, sizeof length_bytes);
+  database.file().ReadAt(position, length_bytes, sizeof length_bytes);
   const int16_t length = GetInt16(length_bytes);
   if (length < 0) Damaged(database, "negative comment length");
   std::string text(static_cast<size_t>(length), '\0');
-  if (length > 0) database.file.ReadAt(int64_t{position} + kCommentLengthSize, text.data(), length);
+  if (length > 0)
+    database.file().ReadAt(int64_t{position} + kCommentLengthSize, text.data(), length);
   return text;
-}
-
-void WriteDiskRecord(Database& database, int slot) {
-  const DiskRecord& disk = SlotRecord(database, slot);
-  uint8_t bytes[kDiskRecordSize];
-  EncodeDiskRecord(disk, bytes);
-  database.file.WriteAt(SlotPosition(slot), bytes, sizeof bytes);
-}
-
-void WriteDeadFileRecords(Database& database) {
-  uint8_t bytes[4];
-  PutInt32(bytes, database.dead_file_records);
-  database.file.WriteAt(kDeadFileRecordsPosition, bytes, sizeof bytes);
-}
-
-void WriteDeadBytes(Database& database) {
-  uint8_t bytes[4];
-  PutInt32(bytes, database.dead_bytes);
-  database.file.WriteAt(kDeadBytesPosition, bytes, sizeof bytes);
-}
-
-int32_t AppendToDatabase(Database& database, const std::vector<uint8_t>& bytes) {
-  const int64_t position = database.file.Length() + 1;
-  constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
-  if (position > kMost || static_cast<int64_t>(bytes.size()) > kMost - position + 1) {
-    throw IoError("database file too large for its positions", EFBIG);
-  }
-  database.file.WriteAt(position, bytes);
-  return static_cast<int32_t>(position);
 }
 
 }  // namespace qb

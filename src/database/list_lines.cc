@@ -40,7 +40,9 @@ std::string DiskListLine(const DiskRecord& disk) {
 }
 
 std::string FileListLine(const FileRecord& file) {
-  return PadRight(file.file_name, kFileNameWidth) + (file.comment_position != 0 ? " <C>" : "    ");
+  static const std::string kNoMarker(std::string_view(kCommentMarker).size(), ' ');
+  return PadRight(file.file_name, kFileNameWidth) +
+         (file.comment_position != 0 ? kCommentMarker : kNoMarker);
 }
 
 std::string DateTimeBoxText(const FileRecord& file) {

@@ -22,8 +22,11 @@ std::string DatabaseSizeText(int32_t size_in_k);
 // "BACKUP01     360K  42".
 std::string DiskListLine(const DiskRecord& disk);
 
-// The file name (12 as stored) and " <C>" when the record has a comment position, else four
-// blanks.
+// What follows a file's name in the File List when it has a comment.
+inline constexpr char kCommentMarker[] = " <C>";
+
+// The file name (12 as stored) and the comment marker when the record has a comment position,
+// else as many blanks.
 std::string FileListLine(const FileRecord& file);
 
 // The `datetime` box: "03/07/1991 @ 14:22:06" when the date (signed) is above 0, else "".

@@ -40,7 +40,7 @@ bool WriteNewDatabase(DatabaseSession& session, Prompter& prompter, const std::s
   const std::string existing = FindDosName(directory + "/" + file_name);
   std::string target = file_name;
   // Replacing the open database would leave the program writing to a file without a name.
-  if (session.database.file.is_open() && SameFile(existing, session.database.file.path())) {
+  if (session.database.file().is_open() && SameFile(existing, session.database.file().path())) {
     prompter.Bell();
     prompter.MessageBox("Database " + file_name +
                             " is the open database.  Open another database before making a new "

@@ -73,7 +73,8 @@ int32_t SizeInK(int64_t length) {
 }
 
 void ClearDatabase(Database& database) {
-  CloseQuietly(database.file);
+  CloseQuietly(database.file_);
+  ++database.file_generation_;
   // Empty, but the lists keep their memory for the next open.
   database.slot_count = 0;
   database.dead_file_records = 0;
@@ -86,9 +87,6 @@ void ClearDatabase(Database& database) {
   database.total_file_records = 0;
   database.wasted_space_percentage = 0;
   database.size_in_k = 0;
-  database.loaded.directories.clear();
-  database.loaded.files.clear();
-  database.loaded_block_size = 0;
 }
 
 void SetNoDatabase(DatabaseSession& session) {
@@ -98,9 +96,9 @@ void SetNoDatabase(DatabaseSession& session) {
 }
 
 ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Database& database) {
-  // The lists are overwritten in place on success (reopening after every change is common);
-  // the loaded disk stays the disk loaded last.
-  CloseQuietly(database.file);
+  // The lists are overwritten in place on success (reopening after every change is common).
+  CloseQuietly(database.file_);
+  ++database.file_generation_;
   try {
     BinaryFile file = BinaryFile::Open(path, mode);
     const int64_t length = file.Length();
@@ -119,7 +117,7 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
         WastedSpacePercentage(length, database.slot_count, database.disks_in_use_count,
                               database.dead_file_records, database.dead_bytes);
     database.size_in_k = SizeInK(length);
-    database.file = std::move(file);
+    database.file_ = std::move(file);
     return ReadOutcome::kOpened;
   } catch (const IoError&) {
     ClearDatabase(database);

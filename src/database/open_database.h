@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "prompt/prompter.h"
-#include "database/database_session.h"
 #include "database/database.h"
+#include "database/database_session.h"
 #include "platform/host/binary_file.h"
+#include "prompt/prompter.h"
 
 namespace qb {
 
@@ -22,8 +22,8 @@ enum class ReadOutcome {
 
 // Reads the database file at `path` into `database` (closing what it held first): one read of
 // the header and slot area, then the orders and the figures. `mode` is kReadWrite for the
-// program and kReadOnly for read-only inspection. On success the loaded disk is left as it was
-// (callers load the disk they need); on failure `database` is cleared. Never throws IoError.
+// program and kReadOnly for read-only inspection. On failure `database` is cleared. Never
+// throws IoError.
 ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Database& database);
 
 // OpenDatabase on session.database_path with all the messages: the bell and "Error opening or
@@ -37,7 +37,7 @@ bool OpenDatabase(DatabaseSession& session, Prompter& prompter);
 // the lists empty (the database directory and make directory are kept).
 void SetNoDatabase(DatabaseSession& session);
 
-// Closes the file and empties `database` (figures 0, lists and loaded disk empty). Never throws.
+// Closes the file and empties `database` (figures 0, lists empty). Never throws.
 void ClearDatabase(Database& database);
 
 // The status figures from a file of `length` bytes (exposed for the tests of the rules).

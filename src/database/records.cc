@@ -82,7 +82,7 @@ void AppendFileRecord(const FileRecord& record, std::vector<uint8_t>& out) {
 }
 
 std::vector<uint8_t> EncodeCommentRecord(std::string_view text) {
-  text = text.substr(0, 32767);
+  text = text.substr(0, kMaxCommentLength);
   std::vector<uint8_t> bytes(kCommentLengthSize + text.size());
   PutInt16(bytes.data(), static_cast<int16_t>(text.size()));
   std::copy(text.begin(), text.end(), bytes.begin() + kCommentLengthSize);

@@ -28,7 +28,8 @@ inline constexpr int kReservedWidth = 10;
 inline constexpr int kFileNameWidth = 12;
 inline constexpr int kPathFieldWidth = 144;  // also the longest path a header may hold
 inline constexpr int kMaxSlotCount = 32767;
-inline constexpr int kMaxListCount = 32767;  // directories or file records of one loaded disk
+inline constexpr int kMaxListCount = 32767;      // directories or file records of one loaded disk
+inline constexpr int kMaxCommentLength = 32767;  // the comment record's length is an int16
 inline constexpr char kNeverUsedMarker[] = "???????????";
 inline constexpr char kDeletedMarker[] = "nullnullnul";
 
@@ -91,6 +92,8 @@ struct DirectoryHeader {
 
   // The path as stored (the first path_length bytes of the field).
   std::string_view Path() const;
+  // The bytes the header takes in the file: the fixed part and the path.
+  int StoredSize() const { return kDirectoryHeaderSize + (path_length < 0 ? 0 : path_length); }
 };
 
 // Fixed-size records: decoded from / encoded into exactly their size in bytes. Text fields are
@@ -111,7 +114,7 @@ DirectoryHeader MakeDirectoryHeader(int16_t entry_count, std::string_view path);
 void AppendDirectoryHeader(const DirectoryHeader& header, std::vector<uint8_t>& out);
 void AppendFileRecord(const FileRecord& record, std::vector<uint8_t>& out);
 
-// Length (int16) and text of a comment record; the text at most 32767 bytes.
+// Length (int16) and text of a comment record; a longer text is cut to kMaxCommentLength.
 std::vector<uint8_t> EncodeCommentRecord(std::string_view text);
 
 // Inline, as whole slot areas and blocks are decoded in tight loops.

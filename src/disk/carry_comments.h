@@ -2,7 +2,7 @@
 // the same 12-character name keeps the comment its old record pointed to.
 #pragma once
 
-#include "database/database.h"
+#include "database/loaded_disk.h"
 
 namespace qb {
 

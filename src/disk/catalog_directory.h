@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "prompt/prompter.h"
-#include "database/database.h"
+#include "database/loaded_disk.h"
 #include "platform/fat/drive_registry.h"
+#include "prompt/prompter.h"
 
 namespace qb {
 

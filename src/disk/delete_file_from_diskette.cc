@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "base/text.h"
+#include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "disk/archive/archive_names.h"
 #include "disk/disk_services.h"
@@ -61,8 +62,9 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   Database& db = session.database;
   if (slot < 1 || slot > db.slot_count || db.disk(slot).IsFree()) return;
   // The block is read afresh: the record number and the rewrite below must be of this disk.
+  LoadedDisk disk;
   try {
-    LoadDisk(db, slot);
+    disk = LoadDisk(db, slot);
   } catch (const IoError&) {
     prompter.Bell();
     prompter.SetMessage("Unable to read database " + Utf8ToCp437(session.database_path) + ".");
@@ -70,10 +72,10 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
   if (record_number > db.disk(slot).file_record_count) return;
   const int index = record_number - 1;
-  const int directory = db.loaded.DirectoryIndexOf(index);
+  const int directory = disk.DirectoryIndexOf(index);
   if (directory < 0) return;
-  const std::string name(TrimRight(db.loaded.files[index].file_name));
-  const std::string directory_path(db.loaded.directories[directory].Path());
+  const std::string name(TrimRight(disk.files[index].file_name));
+  const std::string directory_path(disk.directories[directory].Path());
   const std::string path = directory_path + name;
   const std::string& drive = session.settings.data_drive;
 
@@ -102,7 +104,7 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   // A name or path from the database that is not plain, or an archive member's name, could
   // name another file on the diskette than the one the user confirmed.
   if (!IsPlainName(name) || !IsPlainDirectoryPath(directory_path) ||
-      IsArchiveMember(db.loaded, index, directory) ||
+      IsArchiveMember(disk, index, directory) ||
       DeleteDisketteFile(session.drives, drive + path) != 0) {
     prompter.Bell();
     prompter.SetMessage("File " + path + " not deleted.  Check for Write Protected diskette.");
@@ -112,13 +114,16 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
 
   // The block one record shorter, in place; the slot's count follows it so that the file
   // stays readable whatever happens next.
-  db.loaded.files.erase(db.loaded.files.begin() + index);
-  --db.loaded.directories[directory].entry_count;
-  --db.disk(slot).file_record_count;
+  disk.files.erase(disk.files.begin() + index);
+  --disk.directories[directory].entry_count;
+  DiskRecord record = db.disk(slot);
+  --record.file_record_count;
   prompter.SetBusy(true);
   try {
-    WriteDiskBlock(db, slot);
-    WriteDiskRecord(db, slot);
+    DatabaseEdit edit(db);
+    edit.WriteDiskBlock(slot, disk);
+    edit.WriteSlot(slot, record);
+    edit.Commit();
   } catch (const IoError&) {
     // The update below writes a new block and slot, which is what the database needs now.
   }

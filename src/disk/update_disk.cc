@@ -3,7 +3,7 @@
 #include "base/cp437.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "database/dead_counters.h"
+#include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "disk/carry_comments.h"
@@ -44,30 +44,19 @@ struct OldBlock {
   int64_t header_bytes = 0;
 };
 
-OldBlock ReadOldBlock(Database& db, int slot) {
+OldBlock ReadOldBlock(const Database& db, int slot) {
   OldBlock old;
   old.file_records = db.disk(slot).file_record_count;
   if (old.file_records <= 0) return old;
   try {
-    LoadDisk(db, slot);
+    old.lists = LoadDisk(db, slot);
   } catch (const IoError&) {
     // A block that cannot be read is replaced all the same; its comments are out of reach.
     return old;
   }
   old.present = true;
-  old.lists = db.loaded;
-  for (const DirectoryHeader& header : old.lists.directories) {
-    old.header_bytes += kDirectoryHeaderSize + header.path_length;
-  }
+  old.header_bytes = old.lists.HeaderBytes();
   return old;
-}
-
-int32_t BlockSize(const LoadedDisk& block) {
-  int64_t size = int64_t{kFileRecordSize} * static_cast<int64_t>(block.files.size());
-  for (const DirectoryHeader& header : block.directories) {
-    size += kDirectoryHeaderSize + header.path_length;
-  }
-  return static_cast<int32_t>(size);
 }
 
 }  // namespace
@@ -124,42 +113,19 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
 
   // Block first, then the slot that points to it, then the counters; a failure at any step
   // puts back what was written before it.
-  const DiskRecord old_record = db.disk(slot);
-  const int32_t old_dead_file_records = db.dead_file_records;
-  const int32_t old_dead_bytes = db.dead_bytes;
-  int64_t old_length = -1;
   try {
-    old_length = db.file.Length();
-    record.data_position =
-        AppendToDatabase(db, EncodeDiskBlock(walk.block, record.directory_count));
-    db.disk(slot) = record;
-    WriteDiskRecord(db, slot);
-    if (is_update) {
-      db.dead_file_records = RaisedDeadCounter(db.dead_file_records, old.file_records);
-      WriteDeadFileRecords(db);
-      db.dead_bytes = RaisedDeadCounter(db.dead_bytes, old.header_bytes);
-      WriteDeadBytes(db);
-    }
+    DatabaseEdit edit(db);
+    record.data_position = edit.AppendDiskBlock(walk.block);
+    edit.WriteSlot(slot, record);
+    if (is_update) edit.RaiseDeadCounters(old.file_records, old.header_bytes);
+    edit.Commit();
   } catch (const IoError&) {
-    db.disk(slot) = old_record;
-    db.dead_file_records = old_dead_file_records;
-    db.dead_bytes = old_dead_bytes;
-    try {
-      if (old_length >= 0) db.file.Truncate(old_length);
-      WriteDiskRecord(db, slot);
-      WriteDeadFileRecords(db);
-      WriteDeadBytes(db);
-    } catch (const IoError&) {
-      // The file refuses even the bytes it held; nothing more can be done here.
-    }
     prompter.Bell();
     prompter.SetMessage("Unable to write to database " + Utf8ToCp437(session.database_path) + ".");
     prompter.SetBusy(false);
     return;
   }
 
-  db.loaded = std::move(walk.block);
-  db.loaded_block_size = BlockSize(db.loaded);
   std::string closing =
       "Disk " + name + (is_update ? " updated in" : " added to") + " database O.K.";
   if (walk.record_limit_reached) closing += kRecordLimitNote;

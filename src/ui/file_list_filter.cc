@@ -12,7 +12,7 @@ std::optional<std::string> FileListEntry(const Database& database, const FileRec
                                          const ResultsFilter& filter) {
   const std::string name = PadRight(file.file_name, kFileNameWidth);
   const bool has_comment = file.comment_position != 0;
-  const std::string marked = has_comment ? name + " <C>" : name;
+  const std::string marked = has_comment ? name + kCommentMarker : name;
   switch (filter.kind) {
     case ResultsFilter::Kind::kNone:
       return FileListLine(file);
@@ -23,7 +23,7 @@ std::optional<std::string> FileListEntry(const Database& database, const FileRec
       if (file.comment_position <= 0) return std::nullopt;
       const std::string text = ToUpper(TrimRight(ReadComment(database, file.comment_position)));
       if (text.find(filter.comment_argument) == std::string::npos) return std::nullopt;
-      return name + " <C>";
+      return name + kCommentMarker;
     }
     case ResultsFilter::Kind::kDuplicates: {
       const auto& names = filter.duplicate_names;

@@ -57,7 +57,7 @@ void MainWindow::Build() {
   size_panel_ = &form_.Get<TextBox>("SIZEPANEL");
   used_panel_ = &form_.Get<TextBox>("USEDPANEL");
   drive_button_ = &form_.Get<Label>("DRVBTN");
-  comment_->SetMaxLength(32767);
+  comment_->SetMaxLength(kMaxCommentLength);
 }
 
 void MainWindow::WireControls() {

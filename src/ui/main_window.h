@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "database/loaded_disk.h"
 #include "disk/catalog_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -116,10 +117,12 @@ class MainWindow : public Prompter, public CatalogWindow {
   void OnLoad();
   // The File List, its row map and the three boxes below the lists emptied.
   void EmptyFileList();
-  // The File List from the block of `slot`; false after reporting that it cannot be read.
+  // The File List from the block of `slot`, loaded into the window's own copy; false after
+  // reporting that it cannot be read.
   bool ListFiles(int slot);
-  // Runs an operation that may load another disk's block; when it did and the lists were not
-  // rebuilt, the open disk is listed again from the file.
+  // Runs an operation that may rewrite the open disk's block (a file deleted from it); when
+  // the lists were not rebuilt and the slot no longer records the block listed (its
+  // re-catalogue failed), the open disk is listed again from the file.
   void KeepingFileListTrue(const std::function<void()>& operation);
   // Starts the command the key is bound to in that list, and takes the key.
   void OnListKey(KeyList list, KeyNotification notification, int& code);
@@ -179,9 +182,12 @@ class MainWindow : public Prompter, public CatalogWindow {
   int drive_step_ = 0;
   ResultsFilter results_filter_;
 
-  // The disk opened last: its slot, the record number (1-based) of each File List row, and
+  // The disk opened last: its slot, its record and block as listed (the window's own copy,
+  // which comment saving writes back), the record number (1-based) of each File List row, and
   // the row (1-based) the last file choice or edit refers to.
   int open_slot_ = 0;
+  DiskRecord open_record_;
+  LoadedDisk open_disk_;
   std::vector<int> row_map_;
   int selected_file_ = 0;
 };

@@ -3,12 +3,12 @@
 // unsaved; Ins in the File List allows one edit while the editing switch is off.
 #include "base/cp437.h"
 #include "base/text.h"
-#include "database/disk_block.h"
+#include "database/comment_saving.h"
+#include "database/list_lines.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
 #include "platform/host/io_error.h"
-#include "ui/comment_saving.h"
 #include "ui/main_window.h"
 
 namespace qb {
@@ -79,28 +79,16 @@ void MainWindow::SaveComment() {
     return;
   }
   const int record = row_map_[selected_file_ - 1] - 1;
-  Database& db = session_.database;
-  const FileRecord& file = db.loaded.files[record];
+  const FileRecord& file = open_disk_.files[record];
+  SetBusy(true);
+  bool written = false;
   try {
-    // The old length is that of the comment stored now, not of the text the window showed
-    // when the edit began: text typed and left unsaved must never count as stored, or a
-    // longer text would be written in place over the records after the old one.
-    const int old_length = static_cast<int>(ReadComment(db, file.comment_position).size());
-    if (text.empty() && old_length == 0) {
-      file_list_->SetFocus();
-      return;
-    }
-    SetBusy(true);
-    SaveCommentToDatabase(db, open_slot_, record, old_length, text);
+    written = SaveCommentToDatabase(session_.database, open_slot_, open_disk_, record, text);
   } catch (const IoError&) {
     SetMessage("Unable to save the comment of " + std::string(TrimRight(file.file_name)) +
                " in database " + Utf8ToCp437(session_.database_path) + ".");
-    SetBusy(false);
-    file_list_->SetFocus();
-    return;
   }
-  file_list_->SetList(selected_file_ - 1,
-                      PadRight(file.file_name, kFileNameWidth) + (text.empty() ? "    " : " <C>"));
+  if (written) file_list_->SetList(selected_file_ - 1, FileListLine(file));
   SetBusy(false);
   file_list_->SetFocus();
 }

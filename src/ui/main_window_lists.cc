@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "base/text.h"
+#include "database/delete_disk.h"
 #include "database/disk_block.h"
 #include "database/list_lines.h"
 #include "disk/delete_file_from_diskette.h"
@@ -11,26 +12,9 @@
 #include "platform/forms/text_box.h"
 #include "platform/host/io_error.h"
 #include "prompt/busy_pointer.h"
-#include "ui/disk_deletion.h"
 #include "ui/main_window.h"
 
 namespace qb {
-namespace {
-
-bool SameBlock(const LoadedDisk& a, const LoadedDisk& b) {
-  if (a.files.size() != b.files.size() || a.directories.size() != b.directories.size()) {
-    return false;
-  }
-  for (size_t d = 0; d < a.directories.size(); ++d) {
-    const DirectoryHeader& x = a.directories[d];
-    const DirectoryHeader& y = b.directories[d];
-    if (x.entry_count != y.entry_count || x.Path() != y.Path()) return false;
-  }
-  return a.files.empty() ||
-         std::memcmp(a.files.data(), b.files.data(), a.files.size() * sizeof(FileRecord)) == 0;
-}
-
-}  // namespace
 
 void MainWindow::RefreshDiskList() {
   BusyPointer busy(*this);
@@ -89,10 +73,15 @@ void MainWindow::OpenDisk() {
 bool MainWindow::ListFiles(int slot) {
   Database& db = session_.database;
   const DiskRecord& disk = db.disk(slot);
-  if (disk.file_record_count <= 0) return true;
+  open_record_ = disk;
+  if (disk.file_record_count <= 0) {
+    open_disk_.directories.clear();
+    open_disk_.files.clear();
+    return true;
+  }
   try {
-    LoadDisk(db, slot);
-    const std::vector<FileRecord>& files = db.loaded.files;
+    LoadDisk(db, slot, open_disk_);
+    const std::vector<FileRecord>& files = open_disk_.files;
     for (int r = 0; r < static_cast<int>(files.size()); ++r) {
       const std::optional<std::string> line = FileListEntry(db, files[r], results_filter_);
       if (!line) continue;
@@ -112,12 +101,15 @@ bool MainWindow::ListFiles(int slot) {
 }
 
 void MainWindow::KeepingFileListTrue(const std::function<void()>& operation) {
-  const LoadedDisk listed = session_.database.loaded;
   operation();
-  // A disk written and the database reopened empties the File List; an operation that ends
-  // otherwise may still have loaded another block (or shortened this one), and the rows must
-  // not lead into it: a comment saved there would be written over another disk's block.
-  if (row_map_.empty() || open_slot_ == 0 || SameBlock(listed, session_.database.loaded)) return;
+  // A disk written and the database reopened empties the File List. A file deleted from the
+  // open disk whose new catalogue could not be written leaves the block shortened in place
+  // and the rows one too many: a comment saved on them would land on the wrong file.
+  const Database& db = session_.database;
+  if (row_map_.empty() || open_slot_ == 0 || open_slot_ > static_cast<int>(db.disks.size()) ||
+      std::memcmp(&open_record_, &db.disk(open_slot_), sizeof open_record_) == 0) {
+    return;
+  }
   BusyPointer busy(*this);
   EmptyFileList();
   ListFiles(open_slot_);
@@ -130,11 +122,10 @@ void MainWindow::ShowFile() {
   if (row < 1 || row > static_cast<int>(row_map_.size())) return;
   selected_file_ = row;
   const int record = row_map_[row - 1];
-  const LoadedDisk& loaded = session_.database.loaded;
-  const FileRecord& file = loaded.files[record - 1];
+  const FileRecord& file = open_disk_.files[record - 1];
   date_time_->SetText(DateTimeBoxText(file));
-  const int directory = loaded.DirectoryIndexOf(record - 1);
-  directory_->SetText(directory >= 0 ? DirectoryBoxText(loaded.directories[directory]) : "");
+  const int directory = open_disk_.DirectoryIndexOf(record - 1);
+  directory_->SetText(directory >= 0 ? DirectoryBoxText(open_disk_.directories[directory]) : "");
   // The window shows the chosen file's comment in Delete Files mode too: still showing the
   // previous file's, an edit begun after a refused deletion would save it onto this file.
   bool comment_read = true;

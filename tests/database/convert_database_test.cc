@@ -117,16 +117,15 @@ TEST_F(ConvertTest, PacksTheDisksInUseAndKeepsCommentsAndTheOldFile) {
   EXPECT_EQ(db.disk(3).free_space, 12345);
   for (int k = 4; k <= 40; ++k) EXPECT_EQ(db.disk(k).disk_name, testing::kNeverUsed) << k;
 
-  LoadDisk(db, 1);
-  ASSERT_EQ(db.loaded.directories.size(), 1u);
-  EXPECT_EQ(db.loaded.directories[0].Path(), "\\");
-  EXPECT_EQ(db.loaded.files[0].file_name, "B.TXT       ");
-  EXPECT_EQ(db.loaded.files[1].file_name, "A.EXE       ");
-  EXPECT_EQ(ReadComment(db, db.loaded.files[0].comment_position), "note for b");
-  EXPECT_EQ(db.loaded.files[1].comment_position, 0);
-  for (const FileRecord& f : db.loaded.files) EXPECT_EQ(f.file_date | f.file_time, 0);
-  LoadDisk(db, 3);
-  EXPECT_EQ(ReadComment(db, db.loaded.files[1].comment_position), "last");
+  const LoadedDisk first = LoadDisk(db, 1);
+  ASSERT_EQ(first.directories.size(), 1u);
+  EXPECT_EQ(first.directories[0].Path(), "\\");
+  EXPECT_EQ(first.files[0].file_name, "B.TXT       ");
+  EXPECT_EQ(first.files[1].file_name, "A.EXE       ");
+  EXPECT_EQ(ReadComment(db, first.files[0].comment_position), "note for b");
+  EXPECT_EQ(first.files[1].comment_position, 0);
+  for (const FileRecord& f : first.files) EXPECT_EQ(f.file_date | f.file_time, 0);
+  EXPECT_EQ(ReadComment(db, LoadDisk(db, 3).files[1].comment_position), "last");
 
   EXPECT_EQ(testing::ReadFileBytes(KeptCopyPath(path_)), old);
   EXPECT_FALSE(FileExists(ConversionTemporaryPath(path_)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/database_edit.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
@@ -45,9 +46,9 @@ std::vector<FixtureDisk> SampleDisks() {
 
 TEST_F(DiskBlockTest, LoadDiskReadsDirectoriesAndRecordsInBlockOrder) {
   Write(BuildDatabase(4, SampleDisks()));
-  EXPECT_EQ(LoadDisk(db_, 1), 20 * 5 + 4 * 2 + 1 + 12);
-  EXPECT_EQ(db_.loaded_block_size, 121);
-  const LoadedDisk& disk = db_.loaded;
+  const LoadedDisk disk = LoadDisk(db_, 1);
+  EXPECT_EQ(disk.BlockSize(), 20 * 5 + 4 * 2 + 1 + 12);
+  EXPECT_EQ(disk.HeaderBytes(), 4 * 2 + 1 + 12);
   ASSERT_EQ(disk.directories.size(), 2u);
   EXPECT_EQ(disk.directories[0].entry_count, 2);
   EXPECT_EQ(disk.directories[0].path_length, 1);
@@ -66,15 +67,36 @@ TEST_F(DiskBlockTest, LoadDiskReadsDirectoriesAndRecordsInBlockOrder) {
   EXPECT_EQ(directory_of, (std::vector<int>{0, 0, 1, 1, 1, -1}));
 }
 
-TEST_F(DiskBlockTest, ADiskWithoutFilesKeepsThePreviousLoadedDisk) {
+TEST_F(DiskBlockTest, ADiskWithoutFilesLoadsNothing) {
   Write(BuildDatabase(4, SampleDisks()));
-  EXPECT_EQ(LoadDisk(db_, 3), 20 + 4 + 1);
+  EXPECT_EQ(LoadDisk(db_, 3).BlockSize(), 20 + 4 + 1);
   // The empty disk's data position is not even looked at.
   db_.disk(2).data_position = -77;
-  EXPECT_EQ(LoadDisk(db_, 2), 25);
-  EXPECT_EQ(Names(db_.loaded), (std::vector<std::string>{"ONLY.DOC    "}));
+  const LoadedDisk empty = LoadDisk(db_, 2);
+  EXPECT_TRUE(empty.files.empty());
+  EXPECT_TRUE(empty.directories.empty());
+  EXPECT_EQ(empty.BlockSize(), 0);
   EXPECT_THROW(LoadDisk(db_, 5), IoError);
   EXPECT_THROW(LoadDisk(db_, 0), IoError);
+}
+
+// Loading into the caller's disk, as the File List does: each load replaces all it held, and a
+// failed one leaves it empty rather than half of one block and half of another.
+TEST_F(DiskBlockTest, LoadingIntoADiskReplacesWhatItHeld) {
+  Write(BuildDatabase(4, SampleDisks()));
+  LoadedDisk disk;
+  LoadDisk(db_, 1, disk);
+  LoadDisk(db_, 3, disk);
+  EXPECT_EQ(Names(disk), (std::vector<std::string>{"ONLY.DOC    "}));
+  ASSERT_EQ(disk.directories.size(), 1u);
+  LoadDisk(db_, 2, disk);
+  EXPECT_TRUE(disk.files.empty());
+  EXPECT_TRUE(disk.directories.empty());
+  LoadDisk(db_, 1, disk);
+  db_.disk(1).file_record_count = 4;  // the block holds 5
+  EXPECT_THROW(LoadDisk(db_, 1, disk), IoError);
+  EXPECT_TRUE(disk.files.empty());
+  EXPECT_TRUE(disk.directories.empty());
 }
 
 // A header left with no records (a file deleted from its diskette, the disk not read again)
@@ -83,66 +105,20 @@ TEST_F(DiskBlockTest, AnEmptyLastDirectoryAtTheEndOfTheFileLoads) {
   const std::string bytes =
       BuildDatabase(1, {{"DEL", 9, {{"\\", {{"KEPT.TXT"}}}, {"\\GONE\\", {}}}}});
   Write(bytes);
-  EXPECT_EQ(LoadDisk(db_, 1), 20 + 4 * 2 + 1 + 6);
-  ASSERT_EQ(db_.loaded.directories.size(), 2u);
-  EXPECT_EQ(db_.loaded.directories[1].entry_count, 0);
-  EXPECT_EQ(db_.loaded.directories[1].Path(), "\\GONE\\");
-  EXPECT_EQ(Names(db_.loaded), (std::vector<std::string>{"KEPT.TXT    "}));
-  WriteDiskBlock(db_, 1);
-  db_.file.Close();
+  const LoadedDisk disk = LoadDisk(db_, 1);
+  EXPECT_EQ(disk.BlockSize(), 20 + 4 * 2 + 1 + 6);
+  ASSERT_EQ(disk.directories.size(), 2u);
+  EXPECT_EQ(disk.directories[1].entry_count, 0);
+  EXPECT_EQ(disk.directories[1].Path(), "\\GONE\\");
+  EXPECT_EQ(Names(disk), (std::vector<std::string>{"KEPT.TXT    "}));
+  DatabaseEdit edit(db_);
+  edit.WriteDiskBlock(1, disk);
+  edit.Commit();
+  ClearDatabase(db_);
   EXPECT_EQ(testing::ReadFileBytes(path_), bytes);
 }
 
-TEST_F(DiskBlockTest, WriteDiskBlockWritesTheBlockBackInPlace) {
-  const std::string bytes = BuildDatabase(4, SampleDisks());
-  Write(bytes);
-  LoadDisk(db_, 1);
-  WriteDiskBlock(db_, 1);
-  db_.file.Close();
-  EXPECT_EQ(testing::ReadFileBytes(path_), bytes);
-
-  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadWrite, db_), ReadOutcome::kOpened);
-  LoadDisk(db_, 1);
-  db_.loaded.files[4].comment_position = 1234;
-  WriteDiskBlock(db_, 1);
-  LoadDisk(db_, 3);
-  LoadDisk(db_, 1);
-  EXPECT_EQ(db_.loaded.files[4].comment_position, 1234);
-  EXPECT_EQ(testing::ReadFileBytes(path_).size(), bytes.size());
-}
-
-TEST_F(DiskBlockTest, SlotCountersAndAppend) {
-  const std::string bytes = BuildDatabase(2, {{"A", 5}});
-  Write(bytes);
-  db_.dead_file_records = 0x01020304;
-  db_.dead_bytes = -2;
-  WriteDeadFileRecords(db_);
-  WriteDeadBytes(db_);
-  db_.disk(2).disk_name = "NEWDISK    ";
-  db_.disk(2).file_record_count = 1;
-  db_.disk(2).directory_count = 1;
-  const std::vector<uint8_t> block = {1,   0,   1,   0,   '\\', 'F', ' ', ' ', ' ',
-                                      ' ', ' ', ' ', ' ', ' ',  ' ', ' ', ' ', 0,
-                                      0,   0,   0,   0,   0,    0,   0};
-  db_.disk(2).data_position = AppendToDatabase(db_, block);
-  EXPECT_EQ(db_.disk(2).data_position, static_cast<int>(bytes.size()) + 1);
-  WriteDiskRecord(db_, 2);
-  db_.file.Close();
-  Bytes expected;
-  expected.Raw(bytes);
-  expected.PatchI32(2, 0x01020304);
-  expected.PatchI32(6, -2);
-  const std::string slot2 =
-      Bytes().Text("NEWDISK", 11).Text("", 10).I16(0).I32(1).I16(1).I32(bytes.size() + 1).str();
-  std::string want = expected.str();
-  want.replace(43, 33, slot2);
-  want.append(block.begin(), block.end());
-  EXPECT_EQ(testing::ReadFileBytes(path_), want);
-  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadWrite, db_), ReadOutcome::kOpened);
-  EXPECT_EQ(LoadDisk(db_, 2), 25);
-}
-
-// Blocks that contradict their disk record: an IoError for the caller, the loaded disk empty.
+// Blocks that contradict their disk record: an IoError for the caller.
 TEST_F(DiskBlockTest, DamagedBlocksThrow) {
   const std::string good = BuildDatabase(1, {{"A", 5, {{"\\", {{"F1"}, {"F2"}}}}}});
   const size_t block = 10 + 33;  // entry count, path length, path, records
@@ -164,7 +140,6 @@ TEST_F(DiskBlockTest, DamagedBlocksThrow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Write(BuildDatabase(1, {{"B", 5, {{"\\", {{"OLD"}}}}}}));
-    LoadDisk(db_, 1);
     Bytes b;
     b.Raw(good);
     c.wide ? b.PatchI32(c.offset, c.value) : b.PatchI16(c.offset, c.value);
@@ -172,8 +147,6 @@ TEST_F(DiskBlockTest, DamagedBlocksThrow) {
     // Opened from the good file, so the damage is met by LoadDisk itself.
     db_.disk(1) = DecodeDiskRecord(reinterpret_cast<const uint8_t*>(b.str().data()) + 10);
     EXPECT_THROW(LoadDisk(db_, 1), IoError);
-    EXPECT_TRUE(db_.loaded.files.empty());
-    EXPECT_EQ(db_.loaded_block_size, 0);
   }
 }
 

@@ -73,7 +73,7 @@ class OpenDatabaseTest : public ::testing::Test {
     EXPECT_EQ(session_.database_name, "");
     EXPECT_EQ(session_.database_path, "");
     const Database& db = session_.database;
-    EXPECT_FALSE(db.file.is_open());
+    EXPECT_FALSE(db.file().is_open());
     EXPECT_EQ(db.slot_count, 0);
     EXPECT_EQ(db.disks_in_use_count, 0);
     EXPECT_EQ(db.display_count, 0);
@@ -112,7 +112,7 @@ TEST_F(OpenDatabaseTest, ReadsSlotsOrdersAndFigures) {
   EXPECT_TRUE(prompter_.prompts().empty());
   EXPECT_FALSE(prompter_.busy());
   const Database& db = session_.database;
-  EXPECT_TRUE(db.file.is_open());
+  EXPECT_TRUE(db.file().is_open());
   EXPECT_EQ(db.slot_count, 6);
   EXPECT_EQ(db.dead_file_records, 2);
   EXPECT_EQ(db.dead_bytes, 10);
@@ -246,11 +246,9 @@ TEST_F(OpenDatabaseTest, LargeCurrentFormatDatabaseOpens) {
 }
 
 // Reopening overwrites the lists in place: nothing of a larger database, or of a record a
-// caller changed in memory, survives; the loaded disk stays the one loaded last.
+// caller changed in memory, survives.
 TEST_F(OpenDatabaseTest, ReopeningOverwritesEverySlot) {
   ASSERT_TRUE(Open(BuildDatabase(5, {{"BIG1"}, {"BIG2"}, {"BIG3", 7, {{"\\", {{"F"}}}}}})));
-  session_.database.loaded.files.resize(1);
-  session_.database.loaded.files[0].file_name = "LOADED.TXT  ";
   session_.database.disk(1).disk_name = "X";
   ASSERT_TRUE(Open(BuildDatabase(2, {{testing::kDeleted}, {"SMALL", 3}})));
   const Database& db = session_.database;
@@ -260,11 +258,9 @@ TEST_F(OpenDatabaseTest, ReopeningOverwritesEverySlot) {
   EXPECT_EQ(db.disk(2).data_position, 10 + 66 + 1);
   EXPECT_EQ(db.in_use_order, (std::vector<int16_t>{2}));
   EXPECT_EQ(db.total_file_records, 0);
-  ASSERT_EQ(db.loaded.files.size(), 1u);
-  EXPECT_EQ(db.loaded.files[0].file_name, "LOADED.TXT  ");
   prompter_.Answering(Answer::kOk);
   EXPECT_FALSE(Open("broken"));
-  EXPECT_TRUE(session_.database.loaded.files.empty());
+  EXPECT_TRUE(session_.database.disks.empty());
 }
 
 TEST_F(OpenDatabaseTest, SetNoDatabaseKeepsTheDirectories) {
@@ -284,7 +280,7 @@ TEST_F(OpenDatabaseTest, ReadOnlyReadingForInspection) {
   EXPECT_EQ(db.disks_in_use_count, 1);
   EXPECT_EQ(ReadDatabase(dir_.File("none.qbw"), BinaryFile::Mode::kReadOnly, db),
             ReadOutcome::kUnreadable);
-  EXPECT_FALSE(db.file.is_open());
+  EXPECT_FALSE(db.file().is_open());
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 
 #include "base/text.h"
 #include "catalog_fixture.h"
+#include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "disk/add_update_disks.h"
 #include "disk/update_disk.h"
-#include "support/diskette_images.h"
 #include "mdir_listing.h"
+#include "support/diskette_images.h"
 
 namespace qb {
 namespace {
@@ -239,16 +240,18 @@ class CatalogBoxTest : public ::testing::Test {
     Database& db = f.session.database;
     for (int16_t slot : db.in_use_order) {
       if (TrimRight(db.disk(slot).disk_name) != disk_name) continue;
-      LoadDisk(db, slot);
-      for (size_t j = 0; j < db.loaded.files.size(); ++j) {
-        const int d = db.loaded.DirectoryIndexOf(static_cast<int>(j));
-        if (std::string(db.loaded.directories[d].Path()) +
-                std::string(TrimRight(db.loaded.files[j].file_name)) !=
+      LoadedDisk disk = LoadDisk(db, slot);
+      for (size_t j = 0; j < disk.files.size(); ++j) {
+        const int d = disk.DirectoryIndexOf(static_cast<int>(j));
+        if (std::string(disk.directories[d].Path()) +
+                std::string(TrimRight(disk.files[j].file_name)) !=
             full_name) {
           continue;
         }
-        db.loaded.files[j].comment_position = AppendToDatabase(db, EncodeCommentRecord(text));
-        WriteDiskBlock(db, slot);
+        DatabaseEdit edit(db);
+        disk.files[j].comment_position = edit.AppendComment(text);
+        edit.WriteDiskBlock(slot, disk);
+        edit.Commit();
         return;
       }
     }

@@ -48,10 +48,7 @@ StoredDatabase ReadStoredDatabase(const std::string& path) {
     StoredDisk disk;
     disk.slot = slot;
     disk.record = db.disk(slot);
-    if (disk.record.file_record_count > 0) {
-      LoadDisk(db, slot);
-      disk.block = db.loaded;
-    }
+    if (disk.record.file_record_count > 0) disk.block = LoadDisk(db, slot);
     stored.disks.push_back(std::move(disk));
   }
   return stored;

@@ -7,6 +7,7 @@
 
 #include "session/session.h"
 #include "database/database.h"
+#include "database/loaded_disk.h"
 #include "disk/catalog_window.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"

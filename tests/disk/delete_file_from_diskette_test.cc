@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "catalog_fixture.h"
+#include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "disk/update_disk.h"
 #include "support/diskette_images.h"
@@ -42,12 +43,13 @@ class DeleteFileTest : public ::testing::Test {
     UpdateDisk(f.session, f.prompter, f.window, "WORK1      ", answer);
     // Records: \ A.TXT B.TXT C.TXT PACK.ZIP INNER.TXT, \SUB\ D.TXT; every one with a comment.
     Database& db = f.session.database;
-    LoadDisk(db, 1);
-    for (FileRecord& r : db.loaded.files) {
-      r.comment_position =
-          AppendToDatabase(db, EncodeCommentRecord("about " + std::string(TrimRight(r.file_name))));
+    LoadedDisk disk = LoadDisk(db, 1);
+    DatabaseEdit edit(db);
+    for (FileRecord& r : disk.files) {
+      r.comment_position = edit.AppendComment("about " + std::string(TrimRight(r.file_name)));
     }
-    WriteDiskBlock(db, 1);
+    edit.WriteDiskBlock(1, disk);
+    edit.Commit();
     f.prompter = testing::ScriptedPrompter();
   }
 
@@ -60,6 +62,16 @@ class DeleteFileTest : public ::testing::Test {
           testing::StoredComment(f.DatabasePath(), disk.block.files[j].comment_position));
     }
     return names;
+  }
+
+  // Gives record `index` of the disk another name, as a damaged or hand-made file may hold.
+  void Rename(size_t index, const std::string& name) {
+    Database& db = f.session.database;
+    LoadedDisk disk = LoadDisk(db, 1);
+    disk.files.at(index).file_name = name;
+    DatabaseEdit edit(db);
+    edit.WriteDiskBlock(1, disk);
+    edit.Commit();
   }
 
   CatalogFixture f;
@@ -126,8 +138,13 @@ TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
 // from whatever unlabelled diskette is in the drive.
 TEST_F(DeleteFileTest, ADisketteWithoutALabelIsNotTheDiskOfABlankName) {
   Database& db = f.session.database;
-  db.disk(1).disk_name = std::string(11, ' ');
-  WriteDiskRecord(db, 1);
+  {
+    DatabaseEdit edit(db);
+    DiskRecord blank = db.disk(1);
+    blank.disk_name = std::string(11, ' ');
+    edit.WriteSlot(1, blank);
+    edit.Commit();
+  }
   FatImage stranger(f.dir.File("stranger.img"), "");
   stranger.File("A.TXT", "not the catalogued one");
   const std::string diskette = testing::ReadFileBytes(stranger.path());
@@ -162,10 +179,7 @@ TEST_F(DeleteFileTest, AFileThatCannotBeDeletedLeavesDisketteAndDatabase) {
   };
   // A member of an archive has no file of its own; a record whose name is not a plain name
   // must not reach another file (A.TXT here).
-  Database& db = f.session.database;
-  LoadDisk(db, 1);
-  db.loaded.files[2].file_name = PadRight("..\\A.TXT", 12);
-  WriteDiskBlock(db, 1);
+  Rename(2, PadRight("..\\A.TXT", 12));
   const Case cases[] = {{"member", 5, "\\INNER.TXT"}, {"not plain", 3, "\\..\\A.TXT"}};
   const std::string diskette = testing::ReadFileBytes(image_);
   const std::string database = f.DatabaseBytes();
@@ -188,10 +202,7 @@ TEST_F(DeleteFileTest, AFileThatCannotBeDeletedLeavesDisketteAndDatabase) {
 
 TEST_F(DeleteFileTest, AnArchiveMemberIsNeverTakenForTheFileOfItsNameBesideTheArchive) {
   // As if PACK.ZIP held a C.TXT of its own: its member record must not delete the real one.
-  Database& db = f.session.database;
-  LoadDisk(db, 1);
-  db.loaded.files[4].file_name = PadRight("C.TXT", 12);
-  WriteDiskBlock(db, 1);
+  Rename(4, PadRight("C.TXT", 12));
   const std::string diskette = testing::ReadFileBytes(image_);
   const std::string database = f.DatabaseBytes();
   f.prompter.Answering(Answer::kYes);

@@ -6,10 +6,11 @@
 
 #include "base/text.h"
 #include "catalog_fixture.h"
+#include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
-#include "support/diskette_images.h"
 #include "mdir_listing.h"
+#include "support/diskette_images.h"
 
 namespace qb {
 namespace {
@@ -43,9 +44,11 @@ class UpdateDiskTest : public ::testing::Test {
   // Gives record `index` of the disk in `slot` a comment, as saving a comment does.
   void AttachComment(int slot, size_t index, const std::string& text) {
     Database& db = f.session.database;
-    LoadDisk(db, slot);
-    db.loaded.files.at(index).comment_position = AppendToDatabase(db, EncodeCommentRecord(text));
-    WriteDiskBlock(db, slot);
+    LoadedDisk disk = LoadDisk(db, slot);
+    DatabaseEdit edit(db);
+    disk.files.at(index).comment_position = edit.AppendComment(text);
+    edit.WriteDiskBlock(slot, disk);
+    edit.Commit();
   }
 
   CatalogFixture f;
@@ -54,8 +57,13 @@ class UpdateDiskTest : public ::testing::Test {
 
 TEST_F(UpdateDiskTest, AddsANewDiskToTheFirstFreeSlotAtTheEndOfTheFile) {
   // Slot 2 deleted before: WORK1 takes never-used slot 1, WORK2 the deleted slot 2.
-  f.session.database.disk(2).disk_name = kDeletedMarker;
-  WriteDiskRecord(f.session.database, 2);
+  {
+    DatabaseEdit edit(f.session.database);
+    DiskRecord deleted = f.session.database.disk(2);
+    deleted.disk_name = kDeletedMarker;
+    edit.WriteSlot(2, deleted);
+    edit.Commit();
+  }
   FatImage work1(f.dir.File("w1.img"), "WORK1");
   work1.File("B.TXT", "bb").File("A.TXT", "a").Directory("SUB").File("SUB/C.TXT", "c");
   FatImage work2(f.dir.File("w2.img"), "WORK2", 360);
@@ -190,7 +198,9 @@ TEST_F(UpdateDiskTest, AnOldBlockThatCannotBeReadIsReplacedAllTheSame) {
   // The first header's entry count says 999: the block no longer matches its disk record.
   Database& db = f.session.database;
   const uint8_t damaged[2] = {0xE7, 0x03};
-  db.file.WriteAt(db.disk(1).data_position, damaged, 2);
+  DatabaseEdit edit(db);
+  edit.Overwrite(db.disk(1).data_position, damaged);
+  edit.Commit();
   f.prompter.Answering(Answer::kYes);
   Update("WORK1");
   const testing::StoredDatabase after = ReadStoredDatabase(f.DatabasePath());

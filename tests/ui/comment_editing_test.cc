@@ -41,8 +41,7 @@ class CommentEditingTest : public testing::MainWindowTest {
   int32_t DeadBytes() { return Reopen()->database.dead_bytes; }
   int32_t CommentPosition(int record) {
     std::unique_ptr<Session> fresh = Reopen();
-    LoadDisk(fresh->database, 1);
-    return fresh->database.loaded.files.at(record).comment_position;
+    return LoadDisk(fresh->database, 1).files.at(record).comment_position;
   }
   std::string FileBytes() { return testing::ReadFileBytes(path_); }
 };

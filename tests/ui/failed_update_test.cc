@@ -2,12 +2,11 @@
 // Add/Update Disks that read another disk's block, a file deleted from its diskette): its rows
 // must still lead to the files they show, and a comment saved on one must land on that file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 
 #include "database/disk_block.h"
+#include "support/failing_writes.h"
 #include "support/run_command.h"
 #include "ui/main_window_fixture.h"
 
@@ -20,27 +19,7 @@ using testing::FixtureFile;
 using testing::kDate;
 using testing::kTime;
 
-// Writes past `limit` bytes fail while it lives (EFBIG, the signal ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 class FailedUpdateTest : public testing::MainWindowTest {
  protected:
@@ -91,8 +70,7 @@ TEST_F(FailedUpdateTest, TheFileListStillLeadsToTheFilesItShows) {
   Settle();
   EXPECT_EQ(StoredComment(1, 0), "mine");
   std::unique_ptr<Session> fresh = Reopen();
-  LoadDisk(fresh->database, 2);
-  for (const FileRecord& record : fresh->database.loaded.files) {
+  for (const FileRecord& record : LoadDisk(fresh->database, 2).files) {
     EXPECT_EQ(record.comment_position, 0) << record.file_name.view();
   }
 }

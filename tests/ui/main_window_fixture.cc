@@ -80,8 +80,8 @@ std::unique_ptr<Session> MainWindowTest::Reopen() {
 
 std::string MainWindowTest::StoredComment(int slot, int record) {
   std::unique_ptr<Session> fresh = Reopen();
-  LoadDisk(fresh->database, slot);
-  return ReadComment(fresh->database, fresh->database.loaded.files.at(record).comment_position);
+  return ReadComment(fresh->database,
+                     LoadDisk(fresh->database, slot).files.at(record).comment_position);
 }
 
 }  // namespace qb::testing

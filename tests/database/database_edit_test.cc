@@ -1,0 +1,404 @@
+#include "database/database_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/disk_block.h"
+#include "database/fixture_bytes.h"
+#include "database/open_database.h"
+#include "platform/host/io_error.h"
+#include "support/failing_writes.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::BuildDatabase;
+using testing::Bytes;
+using testing::FixtureDisk;
+
+std::vector<FixtureDisk> SampleDisks() {
+  return {{"GAMES",
+           360,
+           {{"\\", {{"A.EXE", 0x1667, 5}, {"B.TXT", 0x1667, 6, "first note"}}},
+            {"\\SAVE\\", {{"S1.SAV"}, {"S2.SAV", 0, 0, "x"}}}}},
+          {"EMPTY", 1}};
+}
+
+// Everything an edit may change: the file's bytes, the disk table and the counters.
+struct State {
+  std::string file;
+  std::string table;
+  int32_t dead_file_records = 0;
+  int32_t dead_bytes = 0;
+  bool operator==(const State&) const = default;
+};
+
+// The steps of one change, as the operations that change the database make them. A step may
+// leave what later steps need in `Scratch`.
+struct Scratch {
+  LoadedDisk block;  // disk 1's block as loaded
+  int32_t position = 0;
+};
+using Step = std::function<void(DatabaseEdit&, Database&, Scratch&)>;
+struct Change {
+  const char* what;
+  std::vector<Step> steps;
+};
+
+LoadedDisk NewBlock() {
+  LoadedDisk block;
+  block.directories.push_back(MakeDirectoryHeader(2, "\\NEW\\"));
+  block.files.resize(2);
+  block.files[0].file_name = "N1.TXT";
+  block.files[1].file_name = "N2.TXT";
+  return block;
+}
+
+DiskRecord RecordOf(const LoadedDisk& block, const char* name, int32_t position) {
+  DiskRecord record;
+  record.disk_name = name;
+  record.free_space = 99;
+  record.file_record_count = static_cast<int32_t>(block.files.size());
+  record.directory_count = static_cast<int16_t>(block.directories.size());
+  record.data_position = position;
+  return record;
+}
+
+std::vector<Change> Changes() {
+  return {
+      {"add a disk",
+       {[](DatabaseEdit& e, Database&, Scratch& s) { s.position = e.AppendDiskBlock(NewBlock()); },
+        [](DatabaseEdit& e, Database&, Scratch& s) {
+          e.WriteSlot(3, RecordOf(NewBlock(), "NEW", s.position));
+        }}},
+      {"update a disk",
+       {[](DatabaseEdit& e, Database&, Scratch& s) { s.position = e.AppendDiskBlock(NewBlock()); },
+        [](DatabaseEdit& e, Database&, Scratch& s) {
+          e.WriteSlot(1, RecordOf(NewBlock(), "GAMES", s.position));
+        },
+        [](DatabaseEdit& e, Database&, Scratch& s) {
+          e.RaiseDeadCounters(4, s.block.HeaderBytes());
+        }}},
+      {"save a longer comment",
+       {[](DatabaseEdit& e, Database&, Scratch& s) {
+          s.block.files[1].comment_position = e.AppendComment("a longer note than before");
+        },
+        [](DatabaseEdit& e, Database&, Scratch& s) { e.WriteDiskBlock(1, s.block); },
+        [](DatabaseEdit& e, Database&, Scratch&) { e.RaiseDeadCounters(0, 10); }}},
+      {"save a shorter comment",
+       {[](DatabaseEdit& e, Database&, Scratch& s) {
+          e.OverwriteComment(s.block.files[1].comment_position, "short");
+        },
+        [](DatabaseEdit& e, Database&, Scratch& s) { e.WriteDiskBlock(1, s.block); },
+        [](DatabaseEdit& e, Database&, Scratch&) { e.RaiseDeadCounters(0, 5); }}},
+      {"remove a comment",
+       {[](DatabaseEdit& e, Database&, Scratch& s) {
+          s.block.files[1].comment_position = 0;
+          e.WriteDiskBlock(1, s.block);
+        },
+        [](DatabaseEdit& e, Database&, Scratch&) { e.RaiseDeadCounters(0, 10); }}},
+      {"delete a disk",
+       {[](DatabaseEdit& e, Database&, Scratch& s) {
+          e.RaiseDeadCounters(4, s.block.HeaderBytes() + 11);
+        },
+        [](DatabaseEdit& e, Database&, Scratch&) {
+          DiskRecord freed;
+          freed.disk_name = kDeletedMarker;
+          e.WriteSlot(1, freed);
+        }}},
+      {"delete a file from its diskette",
+       {[](DatabaseEdit& e, Database&, Scratch& s) {
+          s.block.files.erase(s.block.files.begin());
+          --s.block.directories[0].entry_count;
+          e.WriteDiskBlock(1, s.block);
+        },
+        [](DatabaseEdit& e, Database& db, Scratch&) {
+          DiskRecord record = db.disk(1);
+          --record.file_record_count;
+          e.WriteSlot(1, record);
+        }}},
+  };
+}
+
+class DatabaseEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(BuildDatabase(4, SampleDisks(), 5, 7)); }
+  void Open(const std::string& bytes) {
+    ClearDatabase(db_);
+    testing::WriteFileBytes(path_, bytes);
+    ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadWrite, db_), ReadOutcome::kOpened);
+    scratch_ = Scratch{LoadDisk(db_, 1)};
+  }
+  State Now() const {
+    return {testing::ReadFileBytes(path_),
+            std::string(reinterpret_cast<const char*>(db_.disks.begin()),
+                        db_.disks.size() * sizeof(DiskRecord)),
+            db_.dead_file_records, db_.dead_bytes};
+  }
+
+  testing::TempDir dir_;
+  std::string path_ = dir_.File("EDIT.QBW");
+  Database db_;
+  Scratch scratch_;
+};
+
+TEST_F(DatabaseEditTest, CommitKeepsEveryStep) {
+  for (const Change& change : Changes()) {
+    SCOPED_TRACE(change.what);
+    SetUp();
+    const State before = Now();
+    {
+      DatabaseEdit edit(db_);
+      for (const Step& step : change.steps) step(edit, db_, scratch_);
+      edit.Commit();
+    }
+    const State after = Now();
+    EXPECT_NE(after.file, before.file);
+    // What the file now holds is what memory says: a fresh open reads the same.
+    Database fresh;
+    ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, fresh), ReadOutcome::kOpened);
+    EXPECT_EQ(std::memcmp(fresh.disks.begin(), db_.disks.begin(), 4 * sizeof(DiskRecord)), 0);
+    EXPECT_EQ(fresh.dead_file_records, after.dead_file_records);
+    EXPECT_EQ(fresh.dead_bytes, after.dead_bytes);
+    for (int slot : fresh.in_use_order) EXPECT_NO_THROW(LoadDisk(fresh, slot)) << slot;
+  }
+}
+
+// A write refused at any step: the memory is as before at once, the file once the edit
+// ends, and nothing more can be written or committed through the edit.
+TEST_F(DatabaseEditTest, AFailedWriteAtEachStepLeavesEverythingAsItWas) {
+  for (const Change& change : Changes()) {
+    for (size_t failing = 0; failing < change.steps.size(); ++failing) {
+      SCOPED_TRACE(std::string(change.what) + ", step " + std::to_string(failing + 1));
+      SetUp();
+      const State before = Now();
+      {
+        DatabaseEdit edit(db_);
+        for (size_t i = 0; i < failing; ++i) change.steps[i](edit, db_, scratch_);
+        testing::WritesRefused refused(path_);
+        ASSERT_EQ(refused.count(), 1u);
+        EXPECT_THROW(change.steps[failing](edit, db_, scratch_), IoError);
+        State now = Now();
+        now.file = before.file;  // the file is put back below, once it takes writes again
+        EXPECT_EQ(now, before);
+        refused.Lift();
+        EXPECT_THROW(edit.AppendComment("late"), IoError);
+        EXPECT_THROW(edit.Commit(), IoError);
+      }
+      EXPECT_EQ(Now(), before);
+    }
+  }
+}
+
+// With a file that takes the old bytes back, the undo is complete as soon as the write fails:
+// the slot and counters written before it are restored and the part of the append that got
+// in is cut off.
+TEST_F(DatabaseEditTest, AFailedAppendIsUndoneAtOnce) {
+  const State before = Now();
+  DatabaseEdit edit(db_);
+  edit.RaiseDeadCounters(1, 2);
+  DiskRecord record = db_.disk(2);
+  record.free_space = 7;
+  edit.WriteSlot(2, record);
+  {
+    const testing::FileSizeLimit limit(before.file.size() + 10);
+    EXPECT_THROW(edit.Append(std::vector<uint8_t>(100, 'x')), IoError);
+  }
+  EXPECT_EQ(Now(), before);
+  EXPECT_TRUE(edit.Rollback());
+}
+
+TEST_F(DatabaseEditTest, RollbackAndTheEndOfAnUncommittedEditUndoEverything) {
+  for (const bool explicitly : {true, false}) {
+    for (const Change& change : Changes()) {
+      SCOPED_TRACE(std::string(change.what) + (explicitly ? ", Rollback" : ", destructor"));
+      SetUp();
+      const State before = Now();
+      {
+        DatabaseEdit edit(db_);
+        for (const Step& step : change.steps) step(edit, db_, scratch_);
+        if (explicitly) {
+          EXPECT_TRUE(edit.Rollback());
+          EXPECT_EQ(Now(), before);
+          EXPECT_THROW(edit.AppendComment("late"), IoError);
+        }
+      }
+      EXPECT_EQ(Now(), before);
+    }
+  }
+}
+
+// The file refuses even its old bytes: memory is restored, the edit can never be committed,
+// and the undo is tried again until the file takes it.
+TEST_F(DatabaseEditTest, AnUndoTheFileRefusesIsTriedAgain) {
+  const State before = Now();
+  const Change update = Changes()[1];
+  {
+    DatabaseEdit edit(db_);
+    for (const Step& step : update.steps) step(edit, db_, scratch_);
+    testing::WritesRefused refused(path_);
+    EXPECT_FALSE(edit.Rollback());
+    State now = Now();
+    EXPECT_NE(now.file, before.file);
+    now.file = before.file;
+    EXPECT_EQ(now, before);
+    EXPECT_THROW(edit.Commit(), IoError);
+    EXPECT_FALSE(edit.Rollback());
+    refused.Lift();
+    EXPECT_TRUE(edit.Rollback());
+    EXPECT_EQ(Now(), before);
+  }
+  EXPECT_EQ(Now(), before);
+
+  // Refused to the end: what was written stays, a whole change that reads back.
+  {
+    std::optional<DatabaseEdit> edit(std::in_place, db_);
+    for (const Step& step : update.steps) step(*edit, db_, scratch_);
+    testing::WritesRefused refused(path_);
+    edit.reset();
+  }
+  State now = Now();
+  now.file = before.file;
+  EXPECT_EQ(now, before);
+  Database fresh;
+  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, fresh), ReadOutcome::kOpened);
+  EXPECT_EQ(LoadDisk(fresh, 1).files.size(), 2u);
+}
+
+TEST_F(DatabaseEditTest, CommitWritesTheFormatsBytes) {
+  const std::string bytes = BuildDatabase(2, {{"A", 5}});
+  Open(bytes);
+  db_.dead_file_records = 0x01020303;
+  db_.dead_bytes = -1;
+  const std::vector<uint8_t> block = {1,   0,   1,   0,   '\\', 'F', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ',  ' ', ' ', ' ', 0,
+                                      0,   0,   0,   0,   0,    0,   0};
+  {
+    DatabaseEdit edit(db_);
+    edit.RaiseDeadCounters(1, -1);
+    DiskRecord record;
+    record.disk_name = "NEWDISK";
+    record.file_record_count = 1;
+    record.directory_count = 1;
+    record.data_position = edit.Append(block);
+    EXPECT_EQ(record.data_position, static_cast<int>(bytes.size()) + 1);
+    edit.WriteSlot(2, record);
+    edit.Commit();
+  }
+  Bytes expected;
+  expected.Raw(bytes);
+  expected.PatchI32(2, 0x01020304);
+  expected.PatchI32(6, -2);
+  const std::string slot2 =
+      Bytes().Text("NEWDISK", 11).Text("", 10).I16(0).I32(1).I16(1).I32(bytes.size() + 1).str();
+  std::string want = expected.str();
+  want.replace(43, 33, slot2);
+  want.append(block.begin(), block.end());
+  EXPECT_EQ(testing::ReadFileBytes(path_), want);
+  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadWrite, db_), ReadOutcome::kOpened);
+  EXPECT_EQ(LoadDisk(db_, 2).BlockSize(), 25);
+}
+
+TEST_F(DatabaseEditTest, ABlockWrittenBackUnchangedLeavesTheBytes) {
+  const State before = Now();
+  {
+    DatabaseEdit edit(db_);
+    edit.WriteDiskBlock(1, scratch_.block);
+    edit.Commit();
+  }
+  EXPECT_EQ(Now(), before);
+  scratch_.block.files[3].comment_position = 1234;
+  {
+    DatabaseEdit edit(db_);
+    edit.WriteDiskBlock(1, scratch_.block);
+    edit.Commit();
+  }
+  EXPECT_EQ(LoadDisk(db_, 1).files[3].comment_position, 1234);
+  EXPECT_EQ(Now().file.size(), before.file.size());
+}
+
+// Writes that would run over bytes they do not own are refused before anything is written,
+// and end the edit like any failure.
+TEST_F(DatabaseEditTest, WritesBeyondTheirPlaceAreRefused) {
+  const struct {
+    const char* what;
+    std::function<void(DatabaseEdit&, Scratch&)> write;
+  } cases[] = {
+      {"a block grown in place",
+       [](DatabaseEdit& e, Scratch& s) {
+         s.block.files.push_back(s.block.files.back());
+         ++s.block.directories[1].entry_count;
+         e.WriteDiskBlock(1, s.block);
+       }},
+      {"a block for a slot without one",
+       [](DatabaseEdit& e, Scratch& s) { e.WriteDiskBlock(3, s.block); }},
+      {"a longer comment in place",
+       [](DatabaseEdit& e, Scratch& s) {
+         e.OverwriteComment(s.block.files[3].comment_position, "xy");
+       }},
+      {"a comment inside the slots", [](DatabaseEdit& e, Scratch&) { e.OverwriteComment(20, ""); }},
+      {"bytes past the end",
+       [](DatabaseEdit& e, Scratch&) { e.Overwrite(1 << 20, std::vector<uint8_t>(4, 0)); }},
+      {"a slot past the last", [](DatabaseEdit& e, Scratch&) { e.WriteSlot(5, DiskRecord()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const State before = Now();
+    {
+      DatabaseEdit edit(db_);
+      edit.RaiseDeadCounters(1, 1);
+      EXPECT_THROW(c.write(edit, scratch_), IoError);
+      EXPECT_EQ(Now(), before);
+    }
+    EXPECT_EQ(Now(), before);
+  }
+}
+
+// Counters near the top of their range (a damaged or hostile header) wrap; an amount of 0
+// writes nothing at all.
+TEST_F(DatabaseEditTest, DeadCountersWrapAndStayUnwrittenWhenUnchanged) {
+  Open(BuildDatabase(2, {{"A", 5}}, INT32_MAX, INT32_MAX - 1));
+  {
+    DatabaseEdit edit(db_);
+    testing::WritesRefused refused(path_);
+    EXPECT_NO_THROW(edit.RaiseDeadCounters(0, 0));
+    refused.Lift();
+    edit.RaiseDeadCounters(3, 15);
+    edit.Commit();
+  }
+  EXPECT_EQ(db_.dead_file_records, INT32_MIN + 2);
+  EXPECT_EQ(db_.dead_bytes, INT32_MIN + 13);
+  Database fresh;
+  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, fresh), ReadOutcome::kOpened);
+  EXPECT_EQ(fresh.dead_file_records, INT32_MIN + 2);
+  EXPECT_EQ(fresh.dead_bytes, INT32_MIN + 13);
+}
+
+// An edit belongs to the file that was open when it began: once the database is reopened it
+// writes nothing more, and its undo does not reach into the new file.
+TEST_F(DatabaseEditTest, AnEditEndsWhenTheDatabaseIsReopened) {
+  const std::string other = dir_.File("OTHER.QBW");
+  testing::WriteFileBytes(other, BuildDatabase(4, SampleDisks()));
+  {
+    DatabaseEdit edit(db_);
+    edit.RaiseDeadCounters(1, 1);
+    ASSERT_EQ(ReadDatabase(other, BinaryFile::Mode::kReadWrite, db_), ReadOutcome::kOpened);
+    EXPECT_THROW(edit.RaiseDeadCounters(1, 1), IoError);
+    EXPECT_FALSE(edit.Rollback());
+  }
+  EXPECT_EQ(testing::ReadFileBytes(other), BuildDatabase(4, SampleDisks()));
+  EXPECT_EQ(db_.dead_file_records, 0);
+  ClearDatabase(db_);
+  EXPECT_THROW(DatabaseEdit{db_}, IoError);
+}
+
+}  // namespace
+}  // namespace qb
