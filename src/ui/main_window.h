@@ -119,11 +119,11 @@ class MainWindow : public Prompter, public CatalogWindow {
   void EmptyFileList();
   // The File List from the block of `slot`, loaded into the window's own copy; false after
   // reporting that it cannot be read.
-  bool ListFiles(int slot);
-  // Runs an operation that may rewrite the open disk's block (a file deleted from it); when
+  bool ListDiskFiles(int slot);
+  // After an operation that may rewrite the open disk's block (a file deleted from it): when
   // the lists were not rebuilt and the slot no longer records the block listed (its
   // re-catalogue failed), the open disk is listed again from the file.
-  void KeepingFileListTrue(const std::function<void()>& operation);
+  void RelistIfOpenDiskChanged();
   // Starts the command the key is bound to in that list, and takes the key.
   void OnListKey(KeyList list, KeyNotification notification, int& code);
   void UpdateCommentLock();

@@ -51,9 +51,7 @@ struct MainWindow::CommandHandlers {
   static void Exit(MainWindow& w) { w.form_.Unload(); }
 
   static void AddUpdateDisks(MainWindow& w) {
-    w.KeepingFileListTrue([&w] {
-      w.FocusDiskListIf(qb::AddUpdateDisks(w.session_, w, w) == CommandEnd::kFocusDiskList);
-    });
+    w.FocusDiskListIf(qb::AddUpdateDisks(w.session_, w, w) == CommandEnd::kFocusDiskList);
   }
 
   static void CommentEditing(MainWindow& w) { w.FlipCommentEditing(); }

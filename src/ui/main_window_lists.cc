@@ -55,7 +55,7 @@ void MainWindow::OpenDisk() {
 
   const int slot = db.display_order[position];
   open_slot_ = slot;
-  if (!ListFiles(slot)) {
+  if (!ListDiskFiles(slot)) {
     SetBusy(false);
     return;
   }
@@ -70,7 +70,7 @@ void MainWindow::OpenDisk() {
   SetBusy(false);
 }
 
-bool MainWindow::ListFiles(int slot) {
+bool MainWindow::ListDiskFiles(int slot) {
   Database& db = session_.database;
   const DiskRecord& disk = db.disk(slot);
   open_record_ = disk;
@@ -100,8 +100,7 @@ bool MainWindow::ListFiles(int slot) {
   return true;
 }
 
-void MainWindow::KeepingFileListTrue(const std::function<void()>& operation) {
-  operation();
+void MainWindow::RelistIfOpenDiskChanged() {
   // A disk written and the database reopened empties the File List. A file deleted from the
   // open disk whose new catalogue could not be written leaves the block shortened in place
   // and the rows one too many: a comment saved on them would land on the wrong file.
@@ -112,7 +111,7 @@ void MainWindow::KeepingFileListTrue(const std::function<void()>& operation) {
   }
   BusyPointer busy(*this);
   EmptyFileList();
-  ListFiles(open_slot_);
+  ListDiskFiles(open_slot_);
 }
 
 void MainWindow::ShowFile() {
@@ -136,8 +135,8 @@ void MainWindow::ShowFile() {
     comment_read = false;
   }
   if (delete_files_mode_) {
-    KeepingFileListTrue(
-        [&] { DeleteFileFromDiskette(session_, *this, *this, open_slot_, record); });
+    DeleteFileFromDiskette(session_, *this, *this, open_slot_, record);
+    RelistIfOpenDiskChanged();
     return;
   }
   if (!comment_read) {
