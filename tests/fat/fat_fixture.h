@@ -21,9 +21,8 @@
 
 namespace qb::testing {
 
-// The mtools without a drive map, and file times read as UTC by mcopy -m and by us.
+// File times read as UTC by mcopy -m and by us. (Run gives the mtools their settings.)
 inline void PrepareFatTools() {
-  setenv("MTOOLS_SKIP_CHECK", "1", 1);
   setenv("TZ", "UTC", 1);
   tzset();
 }
@@ -197,7 +196,7 @@ struct MdirEntry {
   std::string long_name;  // "" when the entry has none
 };
 
-// One entry line of mdir with the mtools' default settings (24-hour clock, yyyy-mm-dd, short
+// One entry line of mdir as it prints when Run starts it (24-hour clock, yyyy-mm-dd, short
 // names in upper case):
 //   "HELLO    TXT         6 1994-03-15  13:45 "
 //   "ALONGF~1 TXT         5 1994-03-15  13:45  A long file name.txt"
