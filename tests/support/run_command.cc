@@ -15,8 +15,10 @@ namespace {
 
 // Settings a user may keep for the peers, in their configuration files or the environment,
 // that change what the peers write or print. mtools reads its environment after its files, so
-// the values given here win over ~/.mtoolsrc and /etc/mtools.conf.
+// these values win over /etc/mtools.conf.
 constexpr const char* kPinned[] = {
+    // No ~/.mtoolsrc: one line there that this mtools does not know stops every command.
+    "HOME=/nonexistent",
     "LC_ALL=C.UTF-8",       // long names and host file names in UTF-8, messages in English
     "MTOOLS_SKIP_CHECK=1",  // damaged and odd fixture images are read as they are
     "MTOOLS_FAT_COMPATIBILITY=0",
@@ -56,7 +58,9 @@ std::vector<std::string> PeerEnvironment() {
   for (const char* pinned : kPinned) replaced.insert(NameOf(pinned));
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
-    if (!replaced.count(NameOf(*entry))) env.emplace_back(*entry);
+    const std::string name = NameOf(*entry);
+    // The program's own settings (drives, print command), for the runs of the program itself.
+    if (!replaced.count(name) && name.rfind("QUILLBOX_", 0) != 0) env.emplace_back(*entry);
   }
   env.insert(env.end(), std::begin(kPinned), std::end(kPinned));
   return env;
