@@ -45,13 +45,14 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command)
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options& options)
     : socket_(UniqueSocketName()), term_(options.term) {
-  config_path_ = (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) +
-                 socket_ + ".conf";
+  const std::string scratch =
+      (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) + socket_;
+  config_path_ = scratch + ".conf";
   if (FILE* f = std::fopen(config_path_.c_str(), "w")) {
     std::fputs(kConfig, f);
     std::fclose(f);
   }
-  home_ = config_path_.substr(0, config_path_.size() - 5) + ".home";
+  home_ = scratch + ".home";
   std::error_code ec;
   std::filesystem::create_directory(home_, ec);
   std::vector<std::string> args = {"new-session", "-d",
