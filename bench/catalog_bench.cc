@@ -81,7 +81,7 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 int main() {
-  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  qb::bench::PreparePeerTools();
   char pattern[] = "/tmp/qb-catalog-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path work = pattern;

@@ -71,7 +71,7 @@ double Seconds(const std::function<void()>& work) {
 }  // namespace
 
 int main() {
-  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  qb::bench::PreparePeerTools();
   std::string pattern = (fs::temp_directory_path() / "qb-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path work = pattern;

@@ -14,6 +14,16 @@
 
 namespace qb::bench {
 
+// Call first in main: the peers without the user's mtools settings. A line of ~/.mtoolsrc
+// this mtools does not know would stop every command, and mformat's environment knobs
+// (number of FATs, root directory size) would change the images measured.
+inline void PreparePeerTools() {
+  setenv("HOME", "/nonexistent", 1);
+  unsetenv("MTOOLSRC");
+  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  for (const char* knob : {"MTOOLS_NFATS", "MTOOLS_DIR_LEN", "MTOOLS_USE_XDF"}) unsetenv(knob);
+}
+
 // The program's exit status; -1 when it could not start or did not exit.
 inline int Spawn(const std::vector<std::string>& argv, const std::string& dir = "") {
   std::vector<char*> args;

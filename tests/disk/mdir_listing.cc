@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "fat/fat_fixture.h"
 #include "support/run_command.h"
 
 namespace qb::testing {
@@ -69,10 +70,6 @@ void ListEmptyVolume(const std::string& image, MdirListing& listing) {
 
 MdirListing ListImage(const std::string& image) {
   MdirListing listing;
-  const std::map<std::string, std::string> attributes = Attributes(image);
-  // The long-name path of each directory ("/SUB") to its short path ("\SUB\").
-  std::map<std::string, std::string> short_paths = {{"/", "\\"}};
-  const std::regex entry(R"(^(.{8}) (.{3}) +(<DIR>|\d+) +(\d{4}-\d\d-\d\d) +(\d?\d:\d\d) ?(.*)$)");
   const CommandResult mdir = Run({"mdir", "-/", "-a", "-i", image, "::"});
   if (mdir.status != 0 && mdir.output.find("not found") != std::string::npos) {
     ListEmptyVolume(image, listing);
@@ -80,35 +77,38 @@ MdirListing ListImage(const std::string& image) {
   }
   EXPECT_EQ(mdir.status, 0) << mdir.output;
   std::istringstream lines(mdir.output);
-  std::string long_dir;
-  ListedDirectory* current = nullptr;
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
     if (line.rfind(" Volume in drive : is ", 0) == 0) {
       listing.label = Trim(line.substr(22));
-    } else if (line.rfind("Directory for ::", 0) == 0) {
-      long_dir = line.substr(16);
-      listing.directories.push_back({short_paths.at(long_dir), {}});
-      current = &listing.directories.back();
     } else if (line.find("bytes free") != std::string::npos) {
       listing.free_bytes = std::stoll(Digits(line));
-    } else if (current && std::regex_match(line, m, entry)) {
-      const std::string base = Trim(m[1]);
-      const std::string ext = Trim(m[2]);
-      const std::string short_name = ext.empty() ? base : base + "." + ext;
+    }
+  }
+  const std::map<std::string, std::string> attributes = Attributes(image);
+  // The long-name path of each directory ("/SUB") to its short path ("\SUB\"); mdir lists a
+  // directory after its parent.
+  std::map<std::string, std::string> short_paths = {{"/", "\\"}};
+  for (const MdirDirectory& directory : MdirDirectories(mdir.output)) {
+    const auto short_path = short_paths.find(directory.path);
+    EXPECT_NE(short_path, short_paths.end())
+        << "mdir listed " << directory.path << " before its parent";
+    if (short_path == short_paths.end()) continue;
+    ListedDirectory& listed = listing.directories.emplace_back();
+    listed.path = short_path->second;
+    for (const MdirEntry& entry : directory.entries) {
+      const std::string& short_name = entry.line.name;
       if (short_name == "." || short_name == "..") continue;
-      const std::string long_name = Trim(m[6]).empty() ? short_name : Trim(m[6]);
-      const std::string long_path = (long_dir == "/" ? "/" : long_dir + "/") + long_name;
-      if (m[3] == "<DIR>") {
-        short_paths[long_path] = current->path + short_name + "\\";
+      const std::string long_name = entry.long_name.empty() ? short_name : entry.long_name;
+      const std::string long_path =
+          (directory.path == "/" ? "/" : directory.path + "/") + long_name;
+      if (entry.line.directory) {
+        short_paths[long_path] = listed.path + short_name + "\\";
         continue;
       }
       const auto attr = attributes.find(long_path);
       EXPECT_NE(attr, attributes.end()) << long_path;
-      std::string time = m[5];
-      if (time.size() == 4) time = "0" + time;  // mdir writes " 8:00"
-      current->files.push_back(
-          {short_name, m[4], time, attr == attributes.end() ? "?" : attr->second});
+      listed.files.push_back({short_name, entry.line.date, entry.line.time,
+                              attr == attributes.end() ? "?" : attr->second});
     }
   }
   return listing;

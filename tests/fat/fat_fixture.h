@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +21,8 @@
 
 namespace qb::testing {
 
-// The mtools without a drive map, and file times read as UTC by mcopy -m and by us.
+// File times read as UTC by mcopy -m and by us. (Run gives the mtools their settings.)
 inline void PrepareFatTools() {
-  setenv("MTOOLS_SKIP_CHECK", "1", 1);
   setenv("TZ", "UTC", 1);
   tzset();
 }
@@ -70,8 +71,18 @@ class FatImage {
 
   const std::string& path() const { return path_; }
 
-  FatImage& Directory(const std::string& dos_path) {
-    RunOk({"mmd", "-i", path_, "::/" + dos_path});
+  // A directory dated `mtime` (mmd would date it by the clock), copied in from an empty host
+  // directory of that name; its parent must exist.
+  FatImage& Directory(const std::string& dos_path, std::time_t mtime = kFixtureTime) {
+    TempDir host;
+    const size_t slash = dos_path.rfind('/');
+    const std::string name = slash == std::string::npos ? dos_path : dos_path.substr(slash + 1);
+    const std::string parent = slash == std::string::npos ? "" : dos_path.substr(0, slash + 1);
+    const std::string source = host.File(name);
+    EXPECT_EQ(mkdir(source.c_str(), 0755), 0) << source;
+    struct utimbuf times = {mtime, mtime};
+    EXPECT_EQ(utime(source.c_str(), &times), 0) << source;
+    RunOk({"mcopy", "-s", "-m", "-i", path_, source, "::/" + parent});
     return *this;
   }
   // Copies `bytes` in as `dos_path` (a long name gets its long-name entries) with `mtime`,
@@ -147,7 +158,8 @@ class FatImage {
 };
 
 // The usual test diskette: files in the root and two levels of folders, hidden, system and
-// read-only files, a long name, a multi-cluster file.
+// read-only files, a long name, a multi-cluster file; times with a one-digit hour (mdir
+// writes " 3:05").
 inline void FillSample(FatImage& image) {
   image.File("HELLO.TXT", "hello\r\n")
       .File("A long file name.txt", "long\r\n")
@@ -155,22 +167,22 @@ inline void FillSample(FatImage& image) {
       .File("RO.TXT", "read only", kFixtureTime - 86400 * 400)
       .File("BIG.BIN", std::string(5000, 'b'))
       .Directory("GAMES")
-      .Directory("GAMES/SAVE")
+      .Directory("GAMES/SAVE", FixtureTime(1994, 3, 16, 0, 22, 0))
       .File("GAMES/CHESS.EXE", "chess", kFixtureTime + 7200)
       .File("GAMES/SAVE/SLOT1.SAV", "slot")
       .File("GAMES/Mixed Case Name.dat", "mixed")
-      .Directory("EMPTY")
+      .Directory("EMPTY", FixtureTime(1994, 3, 15, 3, 5, 0))
       .Attributes("HID.SYS", "+h +s")
       .Attributes("RO.TXT", "+r");
 }
 
-// One line of mdir -a: the 8.3 name as DOS returns it, and what mdir shows of the entry.
+// One entry of mdir -a: the 8.3 name as DOS returns it, and what mdir shows of the entry.
 struct MdirLine {
   std::string name;  // "HELLO.TXT", "GAMES", "."
   bool directory = false;
   uint32_t size = 0;
   std::string date;  // "1994-03-15"
-  std::string time;  // "13:45"
+  std::string time;  // "13:45", "03:05" (mdir writes " 3:05")
   bool operator==(const MdirLine&) const = default;
 };
 
@@ -179,29 +191,78 @@ inline std::ostream& operator<<(std::ostream& out, const MdirLine& line) {
              << " " << line.time;
 }
 
+struct MdirEntry {
+  MdirLine line;
+  std::string long_name;  // "" when the entry has none
+};
+
+// One entry line of mdir as it prints when Run starts it (24-hour clock, yyyy-mm-dd, short
+// names in upper case):
+//   "HELLO    TXT         6 1994-03-15  13:45 "
+//   "ALONGF~1 TXT         5 1994-03-15  13:45  A long file name.txt"
+//   "GAMES        <DIR>     2026-01-02   0:22 "
+// Nothing for any other line.
+inline std::optional<MdirEntry> ParseMdirLine(const std::string& text) {
+  // After the time, the column of the 12-hour clock's "a"/"p" (a space here), then a space and
+  // the long name.
+  static const std::regex kEntry(
+      R"(^([^ ].{7}) (.{3}) +(<DIR>|\d+) +(\d{4}-\d\d-\d\d) +(\d?\d:\d\d)(?: |  (.+))$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, kEntry)) return std::nullopt;
+  const auto trimmed = [](std::string part) {
+    part.erase(part.find_last_not_of(' ') + 1);
+    return part;
+  };
+  MdirEntry entry;
+  const std::string base = trimmed(m[1]);
+  const std::string ext = trimmed(m[2]);
+  entry.line.name = ext.empty() ? base : base + "." + ext;
+  entry.line.directory = m[3] == "<DIR>";
+  if (!entry.line.directory) entry.line.size = static_cast<uint32_t>(std::stoul(m[3]));
+  entry.line.date = m[4];
+  entry.line.time = m[5].length() == 4 ? "0" + m[5].str() : m[5].str();
+  entry.long_name = m[6];
+  return entry;
+}
+
+struct MdirDirectory {
+  std::string path;  // as mdir names it after "::": "/", "/GAMES/SAVE", "/A long name"
+  std::vector<MdirEntry> entries;  // in directory order, "." and ".." included
+};
+
+// The directories in the output of mdir -a (one) or mdir -/ -a (the tree). A line inside a
+// listing that ParseMdirLine cannot read fails the test: dropped, it would take its entry out
+// of what the test expects.
+inline std::vector<MdirDirectory> MdirDirectories(const std::string& mdir_output) {
+  std::vector<MdirDirectory> directories;
+  std::istringstream in(mdir_output);
+  bool listing = false;  // from "Directory for ::..." to its "N files" line
+  for (std::string text; std::getline(in, text);) {
+    if (text.rfind("Directory for ::", 0) == 0) {
+      directories.push_back({text.substr(16), {}});
+      listing = true;
+    } else if (!listing || text.empty()) {
+      continue;
+    } else if (text[0] == ' ') {
+      listing = false;
+    } else if (std::optional<MdirEntry> entry = ParseMdirLine(text)) {
+      directories.back().entries.push_back(*entry);
+    } else {
+      ADD_FAILURE() << "mdir line not understood: \"" << text << "\"";
+    }
+  }
+  return directories;
+}
+
 // The entries of one directory ("" for the root, "GAMES/SAVE") as `mdir -a` lists them.
 inline std::vector<MdirLine> MdirEntries(const std::string& image, const std::string& dir) {
   const CommandResult r = Run({"mdir", "-a", "-i", image, "::/" + dir});
   EXPECT_EQ(r.status, 0) << r.output;
+  const std::vector<MdirDirectory> directories = MdirDirectories(r.output);
+  EXPECT_EQ(directories.size(), 1u) << r.output;
   std::vector<MdirLine> lines;
-  std::istringstream in(r.output);
-  for (std::string line; std::getline(in, line);) {
-    // "HELLO    TXT         6 1994-03-15  13:45 " and "GAMES        <DIR>     2026-..."
-    if (line.size() < 23 || line[8] != ' ' || line[0] == ' ') continue;
-    MdirLine entry;
-    std::string base = line.substr(0, 8);
-    std::string ext = line.substr(9, 3);
-    base.erase(base.find_last_not_of(' ') + 1);
-    ext.erase(ext.find_last_not_of(' ') == std::string::npos ? 0 : ext.find_last_not_of(' ') + 1);
-    entry.name = ext.empty() ? base : base + "." + ext;
-    std::istringstream rest(line.substr(12));
-    std::string size_or_dir;
-    rest >> size_or_dir >> entry.date >> entry.time;
-    if (entry.time.size() == 4) entry.time = "0" + entry.time;  // mdir writes " 2:18"
-    if (entry.date.size() != 10 || entry.time.size() != 5) continue;
-    entry.directory = size_or_dir == "<DIR>";
-    if (!entry.directory) entry.size = static_cast<uint32_t>(std::stoul(size_or_dir));
-    lines.push_back(entry);
+  for (const MdirDirectory& directory : directories) {
+    for (const MdirEntry& entry : directory.entries) lines.push_back(entry.line);
   }
   return lines;
 }

@@ -7,12 +7,78 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
+#include <set>
 
 namespace qb::testing {
+namespace {
+
+// Settings a user may keep for the peers, in their configuration files or the environment,
+// that change what the peers write or print. mtools reads its environment after its files, so
+// these values win over /etc/mtools.conf.
+constexpr const char* kPinned[] = {
+    // No ~/.mtoolsrc: one line there that this mtools does not know stops every command.
+    "HOME=/nonexistent",
+    "LC_ALL=C.UTF-8",       // long names and host file names in UTF-8, messages in English
+    "MTOOLS_SKIP_CHECK=1",  // damaged and odd fixture images are read as they are
+    "MTOOLS_FAT_COMPATIBILITY=0",
+    "MTOOLS_LOWER_CASE=0",
+    "MTOOLS_NO_VFAT=0",
+    "MTOOLS_NAME_NUMERIC_TAIL=1",
+    "MTOOLS_DOTTED_DIR=0",
+    "MTOOLS_TWENTY_FOUR_HOUR_CLOCK=1",
+    "MTOOLS_DATE_STRING=yyyy-mm-dd",
+    "DEFAULT_CODEPAGE=850",
+};
+// Left out: mformat's layout knobs and mtools' debugging output (read from the environment
+// only), a user's extra mtools file, zip's and unzip's default options, the message language.
+constexpr const char* kRemoved[] = {
+    "LANGUAGE",
+    "MTOOLSRC",
+    "MTOOLS_NFATS",
+    "MTOOLS_DIR_LEN",
+    "MTOOLS_USE_XDF",
+    "MTOOLS_DEBUG_FAT",
+    "MTOOLS_DEBUG_FAT_SUMMARY",
+    "ZIPOPT",
+    "ZIP",
+    "UNZIP",
+    "UNZIPOPT",
+    "ZIPINFO",
+    "ZIPINFOOPT",
+};
+
+std::string NameOf(const std::string& entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+// The test's environment with the peers' settings pinned.
+std::vector<std::string> PeerEnvironment() {
+  std::set<std::string> replaced(std::begin(kRemoved), std::end(kRemoved));
+  for (const char* pinned : kPinned) replaced.insert(NameOf(pinned));
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string name = NameOf(*entry);
+    // The program's own settings (drives, print command), for the runs of the program itself.
+    if (!replaced.count(name) && name.rfind("QUILLBOX_", 0) != 0) env.emplace_back(*entry);
+  }
+  env.insert(env.end(), std::begin(kPinned), std::end(kPinned));
+  return env;
+}
+
+}  // namespace
 
 CommandResult Run(const std::vector<std::string>& argv, const std::string& dir,
                   const std::string& input) {
   CommandResult result;
+  // Made before the fork: the child of a threaded test may not allocate.
+  const std::vector<std::string> env = PeerEnvironment();
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int out_pipe[2];
   int in_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) return result;
@@ -27,10 +93,7 @@ CommandResult Run(const std::vector<std::string>& argv, const std::string& dir,
     close(out_pipe[0]);
     close(out_pipe[1]);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -66,6 +129,8 @@ std::string RunOk(const std::vector<std::string>& argv, const std::string& dir) 
   return r.output;
 }
 
-std::string QuillboxBinary() { return QB_BINARY; }
+std::string QuillboxBinary() {
+  return QB_BINARY;
+}
 
 }  // namespace qb::testing

@@ -12,7 +12,11 @@ struct CommandResult {
 };
 
 // Runs argv[0] with the arguments (no shell, so names need no quoting), optionally in `dir`
-// and with `input` on standard input.
+// and with `input` on standard input. The peer gets the test's environment with the settings
+// a user may have for the peers pinned: the locale C.UTF-8, a HOME that does not exist (so no
+// ~/.mtoolsrc), the mtools settings at their defaults (24-hour clock, yyyy-mm-dd dates,
+// upper-case short names, code page 850) whatever $MTOOLSRC and /etc/mtools.conf say, no
+// default options for zip or unzip, and none of the program's QUILLBOX_ variables.
 CommandResult Run(const std::vector<std::string>& argv, const std::string& dir = "",
                   const std::string& input = "");
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -19,7 +20,9 @@ namespace {
 
 constexpr int kPollMs = 25;
 
+// default-shell: tmux would take the user's $SHELL.
 constexpr const char* kConfig =
+    "set -g default-shell /bin/sh\n"
     "set -g status off\n"
     "set -g remain-on-exit on\n"
     "set -g default-terminal \"tmux-256color\"\n"
@@ -42,12 +45,16 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command)
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options& options)
     : socket_(UniqueSocketName()), term_(options.term) {
-  config_path_ = (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) +
-                 socket_ + ".conf";
+  const std::string scratch =
+      (::testing::TempDir().empty() ? std::string("/tmp/") : ::testing::TempDir()) + socket_;
+  config_path_ = scratch + ".conf";
   if (FILE* f = std::fopen(config_path_.c_str(), "w")) {
     std::fputs(kConfig, f);
     std::fclose(f);
   }
+  home_ = scratch + ".home";
+  std::error_code ec;
+  std::filesystem::create_directory(home_, ec);
   std::vector<std::string> args = {"new-session", "-d",
                                    "-s",          session_,
                                    "-x",          std::to_string(options.width),
@@ -55,12 +62,19 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
   char cwd[4096];
   const std::string dir =
       !options.dir.empty() ? options.dir : (getcwd(cwd, sizeof cwd) ? cwd : "/");
-  // No console mouse inside tmux: under TERM=linux ncurses would load it, and the library
-  // leaks what the sanitizer build reports.
-  args.insert(args.end(), {"-c", dir, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "-e",
+  args.insert(args.end(), {"-c", dir});
+  // The program starts from an empty environment, so nothing of the user's reaches it: no
+  // drive map (QUILLBOX_DRIVE_x, $MTOOLSRC, ~/.mtoolsrc), no LINES or COLUMNS that would
+  // override the pane's size, no time zone, locale, print command or shell of theirs.
+  args.insert(args.end(), {"env", "-i", "HOME=" + home_, "TERM=" + options.term, "LANG=C.UTF-8",
+                           "LC_ALL=C.UTF-8", "TZ=UTC",
+                           // No console mouse inside tmux: under TERM=linux ncurses would load
+                           // it, and the library leaks what the sanitizer build reports.
                            "NCURSES_GPM_TERMS="});
-  for (const auto& [name, value] : options.env) args.insert(args.end(), {"-e", name + "=" + value});
-  if (options.term != "tmux-256color") args.insert(args.end(), {"env", "TERM=" + options.term});
+  for (const char* kept : {"PATH", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(kept)) args.push_back(std::string(kept) + "=" + value);
+  }
+  for (const auto& [name, value] : options.env) args.push_back(name + "=" + value);
   args.insert(args.end(), command.begin(), command.end());
   std::vector<std::string> argv = {"env", "-u",    "TMUX", "LANG=C.UTF-8", "tmux",
                                    "-L",  socket_, "-f",   config_path_};
@@ -72,6 +86,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
 TmuxSession::~TmuxSession() {
   Run({"tmux", "-L", socket_, "kill-server"});
   std::remove(config_path_.c_str());
+  std::error_code ec;
+  std::filesystem::remove_all(home_, ec);
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& args) const {

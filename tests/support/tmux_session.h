@@ -16,7 +16,7 @@ class TmuxSession {
  public:
   struct Options {
     std::string dir;  // working directory of the program; empty: the test's own
-    std::vector<std::pair<std::string, std::string>> env{};  // added to the program's
+    std::vector<std::pair<std::string, std::string>> env{};  // more for the program; these win
     int width = 80;
     int height = 25;
     // TERM inside the pane; another value (xterm, an 8-colour terminal) is set for the
@@ -24,8 +24,10 @@ class TmuxSession {
     std::string term = "tmux-256color";
   };
 
-  // Starts the server and runs `command` (argv, no shell) in its pane with TERM=tmux-256color
-  // and LANG=C.UTF-8. Fails the test when tmux cannot start.
+  // Starts the server and runs `command` (argv, no shell) in its pane with an environment of
+  // its own: TERM, LANG and LC_ALL=C.UTF-8, TZ=UTC, an empty HOME, the test's PATH and
+  // TMPDIR, and `options.env`; nothing else of the user's. Fails the test when tmux cannot
+  // start.
   explicit TmuxSession(const std::vector<std::string>& command);
   TmuxSession(const std::vector<std::string>& command, const Options& options);
   ~TmuxSession();  // kills the server
@@ -94,6 +96,7 @@ class TmuxSession {
   std::string session_ = "qb";
   std::string term_;
   std::string config_path_;
+  std::string home_;  // the program's HOME: an empty folder of its own
 };
 
 }  // namespace qb::testing

@@ -26,7 +26,6 @@ class FailedUpdateTest : public testing::MainWindowTest {
   // Drive A: holds a diskette labelled `label` with the files `names` in its root.
   void DisketteInDriveA(const std::string& label, const std::vector<std::string>& names) {
     const std::string image = dir_.File("a.img");
-    setenv("MTOOLS_SKIP_CHECK", "1", 1);
     testing::RunOk({"mkfs.fat", "-C", "-n", label, image, "360"});
     for (const std::string& name : names) {
       const std::string file = dir_.File(name);

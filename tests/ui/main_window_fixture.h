@@ -40,7 +40,8 @@ class RecordingWindow : public MainWindow {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() : app_(terminal_) {}
+  // No drive of the user's mtools map or QUILLBOX_DRIVE_x: a test maps the drives it uses.
+  MainWindowTest() : app_(terminal_) { session_.drives.UseMap({}); }
 
   // Writes the database as D.QBW, opens it and shows the window (the Disk List is filled).
   void Start(const std::string& database_bytes);
