@@ -22,9 +22,10 @@ run: build
 	@tools/make-demo.sh demo $(RELEASE_DIR)/quillbox
 	@cd demo && ../tools/run-demo.sh ../$(RELEASE_DIR)/quillbox
 
-# The clang sanitizer build runs the tests; a g++ build of everything (its output in
-# $(GCC_DIR)/build.log) is compiled alongside it to keep both compilers warning-free.
-test: deps
+# The sources must be formatted; the clang sanitizer build runs the tests; a g++ build of
+# everything (its output in $(GCC_DIR)/build.log) is compiled alongside it to keep both
+# compilers warning-free.
+test: deps format-check
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_FUZZ=ON \
 	  -DQB_WERROR=ON >/dev/null
 	@cmake -S . -B $(GCC_DIR) $(GCC_FLAGS) >/dev/null

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "prompt/agreeing_prompter.h"
-#include "session/session.h"
 #include "database/create_database.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"
 #include "peer_tools.h"
+#include "prompt/agreeing_prompter.h"
+#include "session/session.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "prompt/agreeing_prompter.h"
 #include "disk/archive/archive_names.h"
+#include "prompt/agreeing_prompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using qb::archive::ArchiveKind;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "session/session.h"
 #include "app/start_up.h"
 #include "database/open_database.h"
 #include "platform/forms/application.h"
 #include "platform/terminal/ncurses_terminal.h"
+#include "session/session.h"
 #include "ui/main_window.h"
 
 namespace qb {

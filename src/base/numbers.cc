@@ -32,8 +32,12 @@ std::optional<Int> RoundTo(double value) {
 
 }  // namespace
 
-std::optional<int16_t> RoundToInt16(double value) { return RoundTo<int16_t>(value); }
-std::optional<int32_t> RoundToInt32(double value) { return RoundTo<int32_t>(value); }
+std::optional<int16_t> RoundToInt16(double value) {
+  return RoundTo<int16_t>(value);
+}
+std::optional<int32_t> RoundToInt32(double value) {
+  return RoundTo<int32_t>(value);
+}
 
 double ReadLeadingNumber(std::string_view text) {
   size_t i = 0;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "prompt/prompter.h"
 #include "database/database_session.h"
+#include "prompt/prompter.h"
 
 namespace qb {
 

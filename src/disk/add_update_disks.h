@@ -2,10 +2,10 @@
 // under its volume label (a diskette without one is labelled first), until the user cancels.
 #pragma once
 
-#include "prompt/prompter.h"
-#include "session/session.h"
 #include "disk/catalog_window.h"
 #include "disk/volume_labels.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
 
 namespace qb {
 

@@ -3,9 +3,9 @@
 // as DOS deletes it, and the diskette is catalogued again so that the database matches it.
 #pragma once
 
+#include "disk/catalog_window.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
-#include "disk/catalog_window.h"
 
 namespace qb {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "disk/volume_labels.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
-#include "disk/volume_labels.h"
 
 namespace qb {
 

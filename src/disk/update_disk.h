@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "disk/catalog_window.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
-#include "disk/catalog_window.h"
 
 namespace qb {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/forms/application.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
 #include "session/settings.h"
-#include "platform/forms/application.h"
 
 namespace qb {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "session/settings.h"
 #include "platform/forms/application.h"
+#include "session/settings.h"
 
 namespace qb {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "database/list_lines.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
-#include "database/list_lines.h"
 #include "ui/main_window.h"
 
 namespace qb {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/forms/application.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
 #include "session/settings.h"
-#include "platform/forms/application.h"
 
 namespace qb {
 

@@ -24,8 +24,8 @@ TEST(ReadLeadingNumber, TakesTheLeadingNumberOnly) {
   const struct {
     const char* in;
     double out;
-  } cases[] = {{"66.5", 66.5}, {" 60", 60}, {"12abc", 12}, {"abc", 0},   {"", 0},
-               {"-7", -7},     {"1e3", 1000}, {"5e", 5},  {"+.5", 0.5}, {"-", 0}};
+  } cases[] = {{"66.5", 66.5}, {" 60", 60},   {"12abc", 12}, {"abc", 0},   {"", 0},
+               {"-7", -7},     {"1e3", 1000}, {"5e", 5},     {"+.5", 0.5}, {"-", 0}};
   for (const auto& c : cases) EXPECT_EQ(ReadLeadingNumber(c.in), c.out) << c.in;
 }
 

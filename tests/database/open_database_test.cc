@@ -51,11 +51,17 @@ TEST(OpenDatabaseFigures, SizeInK) {
   struct Case {
     int64_t length;
     int expected;
-  } cases[] = {{1660, 2},          {340, 2},           {0, 2},
-               {1536, 2},          {2560, 2},          {3584, 4},
-               {10240, 10},        {32767 * 1024LL, 32767},
+  } cases[] = {{1660, 2},
+               {340, 2},
+               {0, 2},
+               {1536, 2},
+               {2560, 2},
+               {3584, 4},
+               {10240, 10},
+               {32767 * 1024LL, 32767},
                {33553920, 32768},  // 32767.5 K: halves to even, past the 16-bit range
-               {40'000'000, 39062}, {3LL << 30, 3 << 20}};
+               {40'000'000, 39062},
+               {3LL << 30, 3 << 20}};
   for (const Case& c : cases) EXPECT_EQ(SizeInK(c.length), c.expected) << c.length;
 }
 

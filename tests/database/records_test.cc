@@ -119,9 +119,9 @@ TEST(ListLines, DatabaseSizeText) {
   const struct {
     int32_t size_in_k;
     const char* text;
-  } cases[] = {{2, "2K"},           {9999, "9999K"},    {10000, "9.8M"},    {39062, "38.1M"},
-               {102297, "99.9M"},   {102349, "100M"},   {104960, "102M"},   {2097151, "2048M"},
-               {0, "0K"}};
+  } cases[] = {{2, "2K"},        {9999, "9999K"},    {10000, "9.8M"},
+               {39062, "38.1M"}, {102297, "99.9M"},  {102349, "100M"},
+               {104960, "102M"}, {2097151, "2048M"}, {0, "0K"}};
   for (const auto& c : cases) EXPECT_EQ(DatabaseSizeText(c.size_in_k), c.text) << c.size_in_k;
 }
 

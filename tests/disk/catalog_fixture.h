@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
 #include "database/database.h"
 #include "database/loaded_disk.h"
 #include "disk/catalog_window.h"
+#include "session/session.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 

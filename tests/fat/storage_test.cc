@@ -1,5 +1,7 @@
 // A drive letter mapped to something that is neither an image file nor a block device: a
 // named pipe must be refused at once, not wait for a writer that never comes.
+#include "platform/fat/storage.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/fat/storage.h"
 #include "platform/host/io_error.h"
 #include "support/temp_dir.h"
 

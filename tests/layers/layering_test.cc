@@ -25,8 +25,8 @@ const std::set<std::string> kScreenLayers = {"qb_terminal", "qb_forms", "qb_ui",
 const std::set<std::string> kScreenOnly = {"qb_terminal", "qb_forms", kCurses};
 
 struct Layer {
-  std::string folder;             // "platform/fat"
-  std::set<std::string> links;    // "qb_base", "PkgConfig::NCURSESW"
+  std::string folder;              // "platform/fat"
+  std::set<std::string> links;     // "qb_base", "PkgConfig::NCURSESW"
   std::set<std::string> includes;  // the same names, from the #include lines
 };
 
@@ -136,13 +136,11 @@ TEST_F(LayeringTest, EachLayerLinksExactlyWhatItIncludes) {
   for (const auto& [name, layer] : layers_) {
     for (const std::string& link : layer.links) {
       EXPECT_TRUE(layer.includes.count(link))
-          << name << " links " << link << " but no file of src/" << layer.folder
-          << " includes it";
+          << name << " links " << link << " but no file of src/" << layer.folder << " includes it";
     }
     for (const std::string& include : layer.includes) {
-      EXPECT_TRUE(layer.links.count(include))
-          << "src/" << layer.folder << " includes " << include << " but " << name
-          << " does not link it";
+      EXPECT_TRUE(layer.links.count(include)) << "src/" << layer.folder << " includes " << include
+                                              << " but " << name << " does not link it";
     }
   }
 }

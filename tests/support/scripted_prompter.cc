@@ -20,8 +20,8 @@ Answer ScriptedPrompter::MessageBox(const std::string& text, const std::string& 
                                     Buttons buttons, Icon icon) {
   prompts_.push_back({Prompt::kMessageBox, text, title, buttons, icon, {}});
   if (answers_.empty()) {
-    ADD_FAILURE() << "no scripted answer for message box \"" << Cp437ToUtf8(title) << "\": "
-                  << Cp437ToUtf8(text);
+    ADD_FAILURE() << "no scripted answer for message box \"" << Cp437ToUtf8(title)
+                  << "\": " << Cp437ToUtf8(text);
     return buttons == Buttons::kOk ? Answer::kOk : Answer::kCancel;
   }
   const Answer answer = answers_.front();
@@ -31,8 +31,8 @@ Answer ScriptedPrompter::MessageBox(const std::string& text, const std::string& 
 
 std::string ScriptedPrompter::InputBox(const std::string& prompt, const std::string& title,
                                        const std::string& default_text) {
-  prompts_.push_back({Prompt::kInputBox, prompt, title, Buttons::kOkCancel, Icon::kNone,
-                      default_text});
+  prompts_.push_back(
+      {Prompt::kInputBox, prompt, title, Buttons::kOkCancel, Icon::kNone, default_text});
   if (typed_.empty()) {
     ADD_FAILURE() << "no scripted text for input box \"" << Cp437ToUtf8(title)
                   << "\": " << Cp437ToUtf8(prompt);

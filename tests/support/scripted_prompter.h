@@ -12,7 +12,7 @@ namespace qb::testing {
 
 struct Prompt {
   enum Kind { kMessageBox, kInputBox, kBell } kind = kMessageBox;
-  std::string text;   // message text or input prompt
+  std::string text;  // message text or input prompt
   std::string title;
   Buttons buttons = Buttons::kOk;
   Icon icon = Icon::kNone;

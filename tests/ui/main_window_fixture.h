@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "session/session.h"
 #include "database/fixture_bytes.h"
 #include "platform/forms/application.h"
 #include "platform/terminal/virtual_terminal.h"
+#include "session/session.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
 

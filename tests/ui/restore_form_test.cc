@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "support/diskette_images.h"
 #include "forms/forms_fixture.h"
 #include "platform/forms/dir_list_box.h"
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/form.h"
 #include "platform/forms/text_box.h"
+#include "support/diskette_images.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 

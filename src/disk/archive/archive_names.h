@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "prompt/prompter.h"
 #include "disk/archive/archive_input.h"
+#include "prompt/prompter.h"
 
 namespace qb::archive {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "prompt/prompter.h"
 #include "disk/archive/archive_input.h"
+#include "prompt/prompter.h"
 
 namespace qb::archive {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "prompt/prompter.h"
 #include "platform/forms/click_tracker.h"
 #include "platform/forms/control.h"
 #include "platform/forms/desktop_colours.h"
 #include "platform/forms/window.h"
 #include "platform/terminal/screen_buffer.h"
 #include "platform/terminal/terminal.h"
+#include "prompt/prompter.h"
 
 namespace qb::forms {
 
