@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "database/fixture_bytes.h"
@@ -36,6 +37,18 @@ class DeleteDiskTest : public ::testing::Test {
     session_.database_path = path_;
     session_.database_name = "D.QBW";
     ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  }
+  // Damages the open file as `patch` says, then opens it again and deletes disk 1.
+  void DamageAndDeleteTheFirstDisk(const std::function<void(testing::Bytes&)>& patch) {
+    testing::Bytes bytes;
+    bytes.Raw(testing::ReadFileBytes(path_));
+    patch(bytes);
+    ClearDatabase(session_.database);
+    testing::WriteFileBytes(path_, bytes.str());
+    ASSERT_TRUE(OpenDatabase(session_, prompter_));
+    prompter_.Answering(Answer::kYes);
+    ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
+    EXPECT_EQ(session_.database.disk(1).disk_name, "nullnullnul");
   }
   testing::TempDir dir_;
   std::string path_;
@@ -85,15 +98,9 @@ TEST_F(DeleteDiskTest, NoChangesNothingAndAnEmptyDiskAddsNothing) {
 // deleted, so a damaged disk can be got rid of.
 TEST_F(DeleteDiskTest, AnUnreadableCommentDoesNotKeepTheDisk) {
   Open({FixtureDisk("GONE", 2, {FixtureDirectory{"\\", ManyFiles(2, "0123456789", "seven!!")}})});
-  testing::Bytes bytes;
-  bytes.Raw(testing::ReadFileBytes(path_));
-  bytes.PatchI32(142 + 4 + 1 + 16, 100000);  // the first file's comment: past the end
-  ClearDatabase(session_.database);
-  testing::WriteFileBytes(path_, bytes.str());
-  ASSERT_TRUE(OpenDatabase(session_, prompter_));
-  prompter_.Answering(Answer::kYes);
-  ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
-  EXPECT_EQ(session_.database.disk(1).disk_name, "nullnullnul");
+  DamageAndDeleteTheFirstDisk([](testing::Bytes& bytes) {
+    bytes.PatchI32(142 + 4 + 1 + 16, 100000);  // the first file's comment: past the end
+  });
   EXPECT_EQ(session_.database.dead_file_records, 5 + 2);
   EXPECT_EQ(session_.database.dead_bytes, 7 + 4 + 1 + 7);
 }
@@ -127,15 +134,9 @@ TEST_F(DeleteDiskTest, FreesTheChosenSlotWhenANameRepeats) {
 // headers and comments cannot be.
 TEST_F(DeleteDiskTest, AnUnreadableBlockDoesNotKeepTheDisk) {
   Open({FixtureDisk("GONE", 2, {FixtureDirectory{"\\", ManyFiles(3, "0123456789")}})});
-  testing::Bytes bytes;
-  bytes.Raw(testing::ReadFileBytes(path_));
-  bytes.PatchI16(142, 9);  // the header's entry count: more records than the disk has
-  ClearDatabase(session_.database);
-  testing::WriteFileBytes(path_, bytes.str());
-  ASSERT_TRUE(OpenDatabase(session_, prompter_));
-  prompter_.Answering(Answer::kYes);
-  ASSERT_TRUE(DeleteDisk(session_, prompter_, 1));
-  EXPECT_EQ(session_.database.disk(1).disk_name, "nullnullnul");
+  DamageAndDeleteTheFirstDisk([](testing::Bytes& bytes) {
+    bytes.PatchI16(142, 9);  // the header's entry count: more records than the disk has
+  });
   EXPECT_EQ(session_.database.dead_file_records, 5 + 3);
   EXPECT_EQ(session_.database.dead_bytes, 7);
 }
