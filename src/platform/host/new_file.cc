@@ -1,0 +1,135 @@
+#include "platform/host/new_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <utility>
+
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int code) {
+  throw IoError(what + " " + path + ": " + std::strerror(code), code);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A fresh hidden name beside `target`, different on every call.
+std::string HiddenName(const std::string& target) {
+  static std::mt19937_64 random{std::random_device{}()};
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  return directory + "." + name + ".new-" + std::to_string(getpid()) + "-" +
+         std::to_string(random() % 1000000000);
+}
+
+// The name by which the kernel links an unnamed file into a directory.
+std::string DescriptorPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+constexpr int kAttempts = 100;
+
+}  // namespace
+
+NewFile::NewFile(std::string target) : target_(std::move(target)) {
+  // An unnamed file needs /proc to be given its name later.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    fd_ = ::open(DirectoryOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  }
+  if (fd_ >= 0) return;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    temporary_ = HiddenName(target_);
+    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  temporary_.clear();
+  Fail("cannot create a file beside", target_, error);
+}
+
+NewFile::~NewFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
+  if (fd_ < 0) Fail("cannot write", target_, EBADF);
+  if (position < 1 || static_cast<uint64_t>(position - 1) >
+                          static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - size) {
+    Fail("bad position in", target_, EINVAL);
+  }
+  auto offset = static_cast<off_t>(position - 1);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, bytes, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("cannot write", target_, n < 0 ? errno : ENOSPC);
+    bytes += n;
+    offset += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void NewFile::Commit(bool replace_existing) {
+  if (fd_ < 0) Fail("cannot write", target_, EBADF);
+  if (::fsync(fd_) != 0) Fail("cannot write", target_, errno);
+  if (temporary_.empty()) {
+    // Unnamed: linked straight under the target when nothing may be replaced, else under a
+    // hidden name first, which a rename then moves over the target in one step.
+    const std::string source = DescriptorPath(fd_);
+    if (!replace_existing) {
+      if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        Fail("cannot create", target_, errno);
+      }
+    } else {
+      std::string hidden;
+      int error = EEXIST;
+      for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
+        hidden = HiddenName(target_);
+        error = ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0
+                    ? 0
+                    : errno;
+      }
+      if (error != 0) Fail("cannot create a file beside", target_, error);
+      if (::rename(hidden.c_str(), target_.c_str()) != 0) {
+        error = errno;
+        ::unlink(hidden.c_str());
+        Fail("cannot replace", target_, error);
+      }
+    }
+  } else if (replace_existing) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace", target_, errno);
+    temporary_.clear();
+  } else {
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) ==
+        0) {
+      temporary_.clear();
+    } else if (errno != EINVAL && errno != ENOSYS) {
+      Fail("cannot create", target_, errno);
+    } else {
+      // A file system that cannot refuse in a rename: a hard link refuses an existing name.
+      if (::link(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot create", target_, errno);
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+    }
+  }
+  // The data were made durable before the name was given, so closing cannot lose them.
+  ::close(std::exchange(fd_, -1));
+}
+
+}  // namespace qb

@@ -1,0 +1,40 @@
+// A new host file that takes its name only once it is complete, so that neither a failure nor
+// a kill leaves a half-written file or a stray temporary beside the user's files. It is
+// created in its target's directory without a name (O_TMPFILE) where the file system allows
+// that, else exclusively under a fresh hidden name (never through an existing name or link),
+// with the ordinary permissions of a new file (0666 less the umask, no set-id bits).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qb {
+
+class NewFile {
+ public:
+  // Throws IoError when no file can be created in the directory of `target`.
+  explicit NewFile(std::string target);
+  // Without Commit the file is dropped: closed, and its temporary name (if any) removed.
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // `size` bytes written from `position` (1-based) on. Throws IoError.
+  void WriteAt(int64_t position, const void* data, size_t size);
+
+  // Makes the contents durable and gives the file the target's name. With `replace_existing`
+  // whatever holds that name is replaced in one step (a symbolic link is replaced, not
+  // followed); without, an existing name makes it fail (EEXIST). Throws IoError, and the
+  // target is then as it was.
+  void Commit(bool replace_existing);
+
+  const std::string& target() const { return target_; }
+
+ private:
+  std::string target_;
+  std::string temporary_;  // the hidden name when the file was created with one
+  int fd_ = -1;
+};
+
+}  // namespace qb

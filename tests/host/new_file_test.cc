@@ -1,0 +1,111 @@
+#include "platform/host/new_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/host/io_error.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+
+class NewFileTest : public ::testing::Test {
+ protected:
+  // The permissions checked below do not depend on the umask the tests run with.
+  NewFileTest() : saved_mask_(::umask(022)) {}
+  ~NewFileTest() override { ::umask(saved_mask_); }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode;
+  }
+
+  testing::TempDir dir_;
+  mode_t saved_mask_;
+};
+
+TEST_F(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
+  WriteFileBytes(dir_.File("OLD.DAT"), "old");
+  {
+    NewFile file(dir_.File("OLD.DAT"));
+    file.WriteAt(1, "new!", 4);
+    // Where the file system can create unnamed files, a kill now leaves nothing behind.
+    const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (probe >= 0) {
+      ::close(probe);
+      EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+    }
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+  EXPECT_EQ(ReadFileBytes(dir_.File("OLD.DAT")), "old");
+
+  NewFile file(dir_.File("OLD.DAT"));
+  file.WriteAt(3, "w!", 2);
+  file.WriteAt(1, "ne", 2);
+  file.Commit(/*replace_existing=*/true);
+  EXPECT_EQ(ReadFileBytes(dir_.File("OLD.DAT")), "new!");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+}
+
+TEST_F(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
+  WriteFileBytes(dir_.File("victim"), "keep me");
+  ASSERT_EQ(::chmod(dir_.File("victim").c_str(), 06755), 0);
+  ASSERT_EQ(::symlink("victim", dir_.File("LINK").c_str()), 0);
+  WriteFileBytes(dir_.File("SETUID"), "x");
+  ASSERT_EQ(::chmod(dir_.File("SETUID").c_str(), 04777), 0);
+
+  for (const char* name : {"LINK", "SETUID", "FRESH"}) {
+    NewFile file(dir_.File(name));
+    file.WriteAt(1, "data", 4);
+    file.Commit(/*replace_existing=*/true);
+    EXPECT_EQ(ModeOf(dir_.File(name)), S_IFREG | 0644) << name;
+    EXPECT_EQ(ReadFileBytes(dir_.File(name)), "data") << name;
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("victim")), "keep me");
+  EXPECT_EQ(ModeOf(dir_.File("victim")) & 07777, 06755u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FRESH", "LINK", "SETUID", "victim"}));
+}
+
+TEST_F(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) {
+  WriteFileBytes(dir_.File("TAKEN"), "mine");
+  ASSERT_EQ(::symlink("elsewhere", dir_.File("DANGLING").c_str()), 0);
+  for (const char* name : {"TAKEN", "DANGLING"}) {
+    NewFile file(dir_.File(name));
+    file.WriteAt(1, "data", 4);
+    try {
+      file.Commit(/*replace_existing=*/false);
+      ADD_FAILURE() << name << " was replaced";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.error_number(), EEXIST) << name;
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("TAKEN")), "mine");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DANGLING", "TAKEN"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere")));
+}
+
+TEST_F(NewFileTest, AMissingDirectoryIsAnIoError) {
+  EXPECT_THROW(NewFile(dir_.File("none/FILE")), IoError);
+}
+
+}  // namespace
+}  // namespace qb
