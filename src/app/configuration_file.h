@@ -10,8 +10,6 @@
 
 namespace qb {
 
-inline constexpr char kConfigurationFileName[] = "quillbxd.cfg";
-
 // What a read of the configuration file gives.
 struct ConfigurationRead {
   bool complete = false;      // all seven lines read

@@ -1,87 +1,57 @@
 #include "disk/restore_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <utility>
+#include <optional>
 
 #include "base/cp437.h"
+#include "base/text.h"
 #include "disk/diskette_files.h"
 #include "disk/plain_name.h"
 #include "platform/fat/fat_file.h"
+#include "platform/host/binary_file.h"
+#include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
+#include "platform/host/new_file.h"
 
 namespace qb {
 namespace {
 
 constexpr size_t kBlockSize = 2048;
 constexpr char kCannotOpen[] = "Can't open source or target file.  Wrong disk?";
+constexpr char kCancelled[] = "Restore File function cancelled.";
 
-// The copy being written: a new file beside the target, renamed over it by Commit and removed
-// when dropped without.
-class PendingTarget {
- public:
-  // False when no file can be created in the target's directory, or a folder holds the
-  // target's name (the copy could never be renamed over it).
-  bool Create(const std::string& target) {
-    target_ = target;
-    struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return false;
-    const size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = directory + "." + name + ".restore-" + std::to_string(getpid()) + "-" +
-              std::to_string(attempt);
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) return false;
-    // A replaced file keeps its permissions, as it would when written over.
-    if (exists && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
-    return true;
+// A folder of the target's name: the copy could never be renamed over it.
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Why the file must not take `target`'s name: the program needs what is there (the open
+// database, the configuration file it reads at start). Empty when nothing stops it.
+std::string WhyNotReplaced(const Session& session, const std::string& target,
+                           const std::string& file_name) {
+  const BinaryFile& database = session.database.file();
+  if (database.is_open() && SameFile(target, database.path())) {
+    return "File " + file_name +
+           " would replace the open database.  Open another database before restoring a file "
+           "in its place.";
   }
-
-  void Write(const uint8_t* data, size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw IoError("cannot write " + path_, n < 0 ? errno : ENOSPC);
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
+  // The configuration file is found case-blind, so a new file of another case would be read
+  // in its place as well.
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  if (SameFile(target, FindDosName(kConfigurationFileName)) ||
+      (ToUpper(file_name) == ToUpper(kConfigurationFileName) && SameFile(directory, "."))) {
+    return "File " + file_name + " would replace the configuration file " + kConfigurationFileName +
+           ".  Restore it to another directory.";
   }
-
-  void Commit() {
-    // The descriptor is closed whether or not the sync succeeds.
-    const int fd = std::exchange(fd_, -1);
-    const int sync_error = ::fsync(fd) == 0 ? 0 : errno;
-    const int close_error = ::close(fd) == 0 ? 0 : errno;
-    if (sync_error != 0 || close_error != 0) {
-      throw IoError("cannot write " + path_, sync_error != 0 ? sync_error : close_error);
-    }
-    if (::rename(path_.c_str(), target_.c_str()) != 0) {
-      throw IoError("cannot replace " + target_, errno);
-    }
-    path_.clear();
-  }
-
-  ~PendingTarget() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  int fd_ = -1;
-};
+  return "";
+}
 
 // The progress after `blocks` blocks of a file of `length` bytes: " 40% complete.".
 std::string ProgressText(uint64_t blocks, uint64_t length) {
@@ -119,16 +89,43 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
       Answer::kOk) {
     return;
   }
+  // The name and directory come from the diskette: joined to paths only when plain.
+  const bool plain = IsPlainName(name) && IsPlainDirectoryPath(request.directory);
+  const std::string target_path = RestoreTargetFile(request.target_directory, name);
+  if (plain) {
+    const std::string refusal = WhyNotReplaced(session, target_path, name);
+    if (!refusal.empty()) {
+      prompter.Bell();
+      prompter.MessageBox(refusal, "", Buttons::kOk, Icon::kExclamation);
+      prompter.SetMessage(kCancelled);
+      return;
+    }
+    if (FileExists(target_path) && !IsFolder(target_path)) {
+      prompter.Bell();
+      const Answer answer = prompter.MessageBox(
+          "A file named " + name + " already exists in " + shown_directory + "." + kParagraphBreak +
+              "Do you want to replace it with the file from the diskette?",
+          "Replace " + name + "?", Buttons::kYesNoFocusNo, Icon::kQuestion);
+      if (answer != Answer::kYes) {
+        prompter.SetMessage(kCancelled);
+        return;
+      }
+    }
+  }
   prompter.SetBusy(true);
   status("Restoring the file.");
 
-  // The name and directory come from the diskette: joined to paths only when plain.
   std::unique_ptr<fat::FatFile> source;
-  PendingTarget target;
-  if (!IsPlainName(name) || !IsPlainDirectoryPath(request.directory) ||
+  std::optional<NewFile> target;
+  if (plain && !IsFolder(target_path) &&
       OpenDisketteFile(session.drives, session.settings.data_drive + request.directory + name,
-                       source) != 0 ||
-      !target.Create(RestoreTargetFile(request.target_directory, name))) {
+                       source) == 0) {
+    try {
+      target.emplace(target_path);
+    } catch (const IoError&) {
+    }
+  }
+  if (!target) {
     prompter.Bell();
     status(kCannotOpen);
     prompter.SetBusy(false);
@@ -142,12 +139,12 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
     for (uint64_t blocks = 1; offset < length; ++blocks) {
       const size_t n = source->ReadAt(offset, block, kBlockSize);
       if (n == 0) throw IoError("the diskette file ends early", EIO);
-      target.Write(block, n);
+      target->WriteAt(static_cast<int64_t>(offset) + 1, block, n);
       offset += n;
       status(ProgressText(blocks, length));
       prompter.ProcessPendingEvents();
     }
-    target.Commit();
+    target->Commit(/*replace_existing=*/true);
   } catch (const IoError&) {
     prompter.Bell();
     prompter.SetMessage("Unable to restore " + name + " to path " + shown_directory +

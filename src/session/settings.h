@@ -7,6 +7,9 @@
 
 namespace qb {
 
+// The configuration file's name in the current directory, found case-blind (FindDosName).
+inline constexpr char kConfigurationFileName[] = "quillbxd.cfg";
+
 // Foreground and background colour (0..15) of one part of the main window.
 struct ColourPair {
   int16_t fg = 0;

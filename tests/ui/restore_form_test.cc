@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "database/create_database.h"
+#include "database/open_database.h"
 #include "forms/forms_fixture.h"
 #include "platform/forms/dir_list_box.h"
 #include "platform/forms/drive_list_box.h"
@@ -26,7 +28,9 @@ class RestoreFormTest : public forms::testing::FormsTest {
       : dialog(
             app, session, prompter, [this] { return selection; }, kMessageColours) {
     testing::FatImage image(dir.File("t.img"), "GAMES1");
-    image.Directory("GAMES").File("GAMES/PLAY.EXE", std::string(5000, 'p'));
+    image.Directory("GAMES")
+        .File("GAMES/PLAY.EXE", std::string(5000, 'p'))
+        .File("SAMPLE.QBW", "a catalogue on the diskette");
     session.drives.UseMap({});
     session.drives.Map('A', {image.path()});
     std::filesystem::create_directory(target());
@@ -114,6 +118,41 @@ TEST_F(RestoreFormTest, RestoresTheSelectedFileIntoTheChosenDirectory) {
   Settle();
   EXPECT_EQ(Text("path"), "");
   EXPECT_EQ(Text("status"), "Select path to restore to.");
+}
+
+// In the open database's folder, a diskette's file of the database's name does not replace
+// it, and another file is replaced only on Yes: a refusal or a No leaves the files and the
+// status as they were.
+TEST_F(RestoreFormTest, TheOpenDatabaseAndUnconfirmedFilesAreLeftAlone) {
+  testing::ScriptedPrompter quiet;
+  ASSERT_TRUE(CreateDatabase(target(), 3, "SAMPLE.QBW", quiet));
+  session.database_path = target() + "/SAMPLE.QBW";
+  ASSERT_TRUE(OpenDatabase(session, quiet));
+  const std::string database = testing::ReadFileBytes(target() + "/SAMPLE.QBW");
+  testing::WriteFileBytes(target() + "/PLAY.EXE", "mine");
+
+  selection = {"SAMPLE.QBW  ", "GAMES1     ", " \\"};
+  dialog.Show();
+  Settle();
+  form().Get<forms::DirListBox>("Dir1").SetPath(target());
+  Settle();
+  prompter.Answering(Answer::kOk).Answering(Answer::kOk);
+  Alt('R');
+  Settle();
+  EXPECT_EQ(prompter.MessageBoxes().back().text,
+            "File SAMPLE.QBW would replace the open database.  Open another database before "
+            "restoring a file in its place.");
+  EXPECT_EQ(Text("status"), "Ready to restore file.");
+
+  selection = {"PLAY.EXE    ", "GAMES1     ", " \\GAMES\\"};
+  prompter.Answering(Answer::kOk).Answering(Answer::kNo);
+  Alt('R');
+  Settle();
+  EXPECT_EQ(prompter.MessageBoxes().back().buttons, Buttons::kYesNoFocusNo);
+  EXPECT_EQ(Text("status"), "Ready to restore file.");
+  EXPECT_EQ(testing::ReadFileBytes(target() + "/SAMPLE.QBW"), database);
+  EXPECT_EQ(testing::ReadFileBytes(target() + "/PLAY.EXE"), "mine");
+  EXPECT_TRUE(prompter.AllAnswersUsed());
 }
 
 TEST_F(RestoreFormTest, ADriveThatCannotBeReadKeepsTheDirectory) {
