@@ -11,6 +11,7 @@
 #include "database/records.h"
 #include "platform/host/binary_file.h"
 #include "platform/host/io_error.h"
+#include "platform/host/new_file.h"
 
 namespace qb {
 namespace {
@@ -55,7 +56,8 @@ LoadedDisk RootBlock(const std::vector<uint8_t>& list, int file_count) {
   return block;
 }
 
-void Convert(const std::string& path, const std::string& temporary) {
+// Writes the current-format copy of the database at `path` into `out`.
+void Convert(const std::string& path, NewFile& out) {
   BinaryFile old = BinaryFile::Open(path, BinaryFile::Mode::kReadOnly);
   const int64_t length = old.Length();
   const std::vector<uint8_t> start =
@@ -79,7 +81,6 @@ void Convert(const std::string& path, const std::string& temporary) {
     in_use.push_back({static_cast<int>(in_use.size()) + 1, entry.list_position, entry.file_count});
   }
 
-  BinaryFile out = BinaryFile::Open(temporary, BinaryFile::Mode::kCreate);
   uint8_t header[kHeaderSize];
   EncodeHeader({static_cast<int16_t>(slots), 0, 0}, header);
   out.WriteAt(1, header, sizeof header);
@@ -120,41 +121,32 @@ void Convert(const std::string& path, const std::string& temporary) {
     out.WriteAt(table[disk.slot - 1].data_position, EncodeDiskBlock(block, 1));
   }
   StoredPosition(end - 1);
-  out.Sync();
-  out.Close();
   old.Close();
 }
 
 }  // namespace
 
-std::string ConversionTemporaryPath(const std::string& path) {
-  return WithLastThree(path, "&&&");
-}
 std::string KeptCopyPath(const std::string& path) {
   return WithLastThree(path, "QBZ");
 }
 
 void ConvertDatabase(const std::string& path) {
-  const std::string temporary = ConversionTemporaryPath(path);
   const std::string kept = KeptCopyPath(path);
-  if (temporary == path || kept == path) {
-    throw IoError("no name for the temporary file or the kept copy of " + path, EINVAL);
-  }
+  if (kept == path) throw IoError("no name for the kept copy of " + path, EINVAL);
+  // The copy is written as a new file that takes the database's name only at the end, once
+  // the old file has moved to the kept name: no temporary name (and so nothing already under
+  // one, such as a link) is ever opened, and a failure or a kill leaves no copy behind.
+  NewFile converted(path);
+  Convert(path, converted);
+  RenameFile(path, kept, /*replace_existing=*/false);
   try {
-    Convert(path, temporary);
-    RenameFile(path, kept, /*replace_existing=*/false);
-    try {
-      RenameFile(temporary, path, /*replace_existing=*/false);
-    } catch (const IoError&) {
-      // Put the old database back under its own name rather than leave nothing there.
-      try {
-        RenameFile(kept, path, /*replace_existing=*/false);
-      } catch (const IoError&) {
-      }
-      throw;
-    }
+    converted.Commit(/*replace_existing=*/false);
   } catch (const IoError&) {
-    RemoveFile(temporary);
+    // Put the old database back under its own name rather than leave nothing there.
+    try {
+      RenameFile(kept, path, /*replace_existing=*/false);
+    } catch (const IoError&) {
+    }
     throw;
   }
 }

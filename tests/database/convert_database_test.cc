@@ -1,11 +1,16 @@
 #include "database/convert_database.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "database/disk_block.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"
 #include "platform/host/binary_file.h"
+#include "support/failing_writes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -22,16 +27,12 @@ constexpr char kPara[] = "\r\n\r\n";
 TEST(ConversionNames, LastThreeCharactersOfTheName) {
   struct Case {
     const char* path;
-    const char* temporary;
     const char* kept;
-  } cases[] = {{"/data/DISKS.QBW", "/data/DISKS.&&&", "/data/DISKS.QBZ"},
-               {"disks.qbw", "disks.&&&", "disks.QBZ"},
-               {"/DISKS.QBW", "/DISKS.&&&", "/DISKS.QBZ"},
-               {"/data/ab", "/data/&&&", "/data/QBZ"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(ConversionTemporaryPath(c.path), c.temporary);
-    EXPECT_EQ(KeptCopyPath(c.path), c.kept);
-  }
+  } cases[] = {{"/data/DISKS.QBW", "/data/DISKS.QBZ"},
+               {"disks.qbw", "disks.QBZ"},
+               {"/DISKS.QBW", "/DISKS.QBZ"},
+               {"/data/ab", "/data/QBZ"}};
+  for (const Case& c : cases) EXPECT_EQ(KeptCopyPath(c.path), c.kept);
 }
 
 class ConvertTest : public ::testing::Test {
@@ -65,7 +66,18 @@ class ConvertTest : public ::testing::Test {
     EXPECT_EQ(boxes[1].icon, Icon::kExclamation);
     EXPECT_EQ(prompter_.Message(), "Error converting database " + path_ + ".");
     EXPECT_EQ(session_.database_name, "");
-    EXPECT_FALSE(FileExists(ConversionTemporaryPath(path_)));
+    for (const std::string& name : Names()) {
+      EXPECT_TRUE(name == "OLD.QBW" || name == "OLD.QBZ") << name << " left behind";
+    }
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   testing::TempDir dir_;
@@ -128,7 +140,7 @@ TEST_F(ConvertTest, PacksTheDisksInUseAndKeepsCommentsAndTheOldFile) {
   EXPECT_EQ(ReadComment(db, LoadDisk(db, 3).files[1].comment_position), "last");
 
   EXPECT_EQ(testing::ReadFileBytes(KeptCopyPath(path_)), old);
-  EXPECT_FALSE(FileExists(ConversionTemporaryPath(path_)));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.QBW", "OLD.QBZ"}));
 }
 
 // The converted file byte for byte: header, table, blocks in slot order, then the comments; a
@@ -187,6 +199,31 @@ TEST_F(ConvertTest, CommentOutsideTheFileFailsTheConversion) {
   ExpectConversionFailed();
   EXPECT_EQ(testing::ReadFileBytes(path_), old.str());
   EXPECT_FALSE(FileExists(KeptCopyPath(path_)));
+}
+
+// A link or a file planted under the name earlier versions gave the temporary file is
+// neither followed nor touched.
+TEST_F(ConvertTest, APlantedTemporaryNameIsLeftAlone) {
+  testing::WriteFileBytes(dir_.File("victim"), "keep me");
+  ASSERT_EQ(symlink(dir_.File("victim").c_str(), dir_.File("OLD.&&&").c_str()), 0);
+  const std::string old = BuildOldDatabase(2, {{"A", 1, {{"F", "c"}}}});
+  ASSERT_TRUE(OpenOld(old, Answer::kYes));
+  EXPECT_EQ(session_.database.disks_in_use_count, 1);
+  EXPECT_EQ(testing::ReadFileBytes(dir_.File("victim")), "keep me");
+  EXPECT_EQ(std::filesystem::read_symlink(dir_.File("OLD.&&&")), dir_.File("victim"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.&&&", "OLD.QBW", "OLD.QBZ", "victim"}));
+}
+
+// A write that fails part way leaves the old database and nothing else.
+TEST_F(ConvertTest, AFailedWriteLeavesNoCopy) {
+  const std::string old = BuildOldDatabase(40, {{"A", 1, {{"F", std::string(300, 'c')}}}});
+  {
+    testing::FileSizeLimit limit(1200);  // the old file fits, the new table does not
+    EXPECT_FALSE(OpenOld(old, Answer::kYes));
+  }
+  ExpectConversionFailed();
+  EXPECT_EQ(testing::ReadFileBytes(path_), old);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.QBW"});
 }
 
 TEST_F(ConvertTest, EmptyOldDatabaseConverts) {

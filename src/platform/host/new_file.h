@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qb {
 
@@ -22,6 +23,9 @@ class NewFile {
 
   // `size` bytes written from `position` (1-based) on. Throws IoError.
   void WriteAt(int64_t position, const void* data, size_t size);
+  void WriteAt(int64_t position, const std::vector<uint8_t>& bytes) {
+    WriteAt(position, bytes.data(), bytes.size());
+  }
 
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
