@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "database/records.h"
-#include "platform/host/atomic_file.h"
 #include "platform/host/io_error.h"
+#include "platform/host/new_file.h"
 
 namespace qb {
 
@@ -20,7 +20,10 @@ bool CreateDatabase(const std::string& directory, int16_t slot_count, const std:
     EncodeHeader({slot_count, 0, 0}, data);
     const DiskRecord never_used;
     for (int k = 1; k <= slot_count; ++k) EncodeDiskRecord(never_used, data + SlotPosition(k) - 1);
-    WriteFileAtomically(directory + "/" + file_name, bytes);
+    // Named only when complete, so neither a failure nor a kill leaves a partial file behind.
+    NewFile file(directory + "/" + file_name);
+    file.WriteAt(1, bytes.data(), bytes.size());
+    file.Commit(/*replace_existing=*/true);
     created = true;
   } catch (const IoError&) {
     prompter.Bell();

@@ -1,10 +1,13 @@
 #include "database/create_database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "database/fixture_bytes.h"
+#include "support/failing_writes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +60,42 @@ TEST(CreateDatabase, FailureRingsShowsTheMessageAndLeavesNothing) {
     EXPECT_FALSE(prompter.busy());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
   }
+}
+
+// A write that fails part way leaves the old file as it was and no part of the new one.
+TEST(CreateDatabase, AFailedWriteKeepsTheOldFile) {
+  testing::TempDir dir;
+  testing::ScriptedPrompter prompter;
+  prompter.Answering(Answer::kOk);
+  testing::WriteFileBytes(dir.File("X.QBW"), "the old one");
+  {
+    testing::FileSizeLimit limit(1000);
+    EXPECT_FALSE(CreateDatabase(dir.path().string(), 100, "X.QBW", prompter));
+  }
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("X.QBW")), "the old one");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A link under the name is replaced by the new file, not followed: what it points to keeps
+// its contents and its set-id bits, and the new file has the permissions of a new file.
+TEST(CreateDatabase, ALinkIsReplacedNotFollowed) {
+  testing::TempDir dir;
+  testing::ScriptedPrompter prompter;
+  const mode_t saved_mask = umask(022);
+  testing::WriteFileBytes(dir.File("victim"), "keep me");
+  ASSERT_EQ(chmod(dir.File("victim").c_str(), 04755), 0);
+  ASSERT_EQ(symlink("victim", dir.File("X.QBW").c_str()), 0);
+  const bool created = CreateDatabase(dir.path().string(), 2, "X.QBW", prompter);
+  umask(saved_mask);
+  ASSERT_TRUE(created);
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("X.QBW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode, S_IFREG | 0644);
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("X.QBW")), NeverUsedSlots(2));
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("victim")), "keep me");
+  ASSERT_EQ(stat(dir.File("victim").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 04755u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace
