@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
 
-class NewFileTest : public ::testing::Test {
+class NewFileTest : public ::testing::TestWithParam<NewFile::Naming> {
  protected:
   // The permissions checked below do not depend on the umask the tests run with.
   NewFileTest() : saved_mask_(::umask(022)) {}
@@ -43,22 +44,22 @@ class NewFileTest : public ::testing::Test {
   mode_t saved_mask_;
 };
 
-TEST_F(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
+TEST_P(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
   WriteFileBytes(dir_.File("OLD.DAT"), "old");
   {
-    NewFile file(dir_.File("OLD.DAT"));
+    NewFile file(dir_.File("OLD.DAT"), GetParam());
     file.WriteAt(1, "new!", 4);
     // Where the file system can create unnamed files, a kill now leaves nothing behind.
     const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
-    if (probe >= 0) {
-      ::close(probe);
+    if (probe >= 0) ::close(probe);
+    if (GetParam() == NewFile::Naming::kUnnamedWhereSupported && probe >= 0) {
       EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
     }
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
   EXPECT_EQ(ReadFileBytes(dir_.File("OLD.DAT")), "old");
 
-  NewFile file(dir_.File("OLD.DAT"));
+  NewFile file(dir_.File("OLD.DAT"), GetParam());
   file.WriteAt(3, "w!", 2);
   file.WriteAt(1, "ne", 2);
   file.Commit(/*replace_existing=*/true);
@@ -66,7 +67,7 @@ TEST_F(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
   EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
 }
 
-TEST_F(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
+TEST_P(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
   WriteFileBytes(dir_.File("victim"), "keep me");
   ASSERT_EQ(::chmod(dir_.File("victim").c_str(), 06755), 0);
   ASSERT_EQ(::symlink("victim", dir_.File("LINK").c_str()), 0);
@@ -74,7 +75,7 @@ TEST_F(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
   ASSERT_EQ(::chmod(dir_.File("SETUID").c_str(), 04777), 0);
 
   for (const char* name : {"LINK", "SETUID", "FRESH"}) {
-    NewFile file(dir_.File(name));
+    NewFile file(dir_.File(name), GetParam());
     file.WriteAt(1, "data", 4);
     file.Commit(/*replace_existing=*/true);
     EXPECT_EQ(ModeOf(dir_.File(name)), S_IFREG | 0644) << name;
@@ -85,11 +86,11 @@ TEST_F(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"FRESH", "LINK", "SETUID", "victim"}));
 }
 
-TEST_F(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) {
+TEST_P(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) {
   WriteFileBytes(dir_.File("TAKEN"), "mine");
   ASSERT_EQ(::symlink("elsewhere", dir_.File("DANGLING").c_str()), 0);
   for (const char* name : {"TAKEN", "DANGLING"}) {
-    NewFile file(dir_.File(name));
+    NewFile file(dir_.File(name), GetParam());
     file.WriteAt(1, "data", 4);
     try {
       file.Commit(/*replace_existing=*/false);
@@ -103,9 +104,36 @@ TEST_F(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) 
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere")));
 }
 
-TEST_F(NewFileTest, AMissingDirectoryIsAnIoError) {
-  EXPECT_THROW(NewFile(dir_.File("none/FILE")), IoError);
+TEST_P(NewFileTest, AMissingDirectoryIsAnIoError) {
+  EXPECT_THROW(NewFile(dir_.File("none/FILE"), GetParam()), IoError);
 }
+
+// What a killed run left under a hidden name of the same target goes with the next file made
+// for it; a live run's file, a link and another target's are left.
+TEST_P(NewFileTest, RemovesWhatAKilledRunLeft) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string live = std::to_string(getpid());
+  WriteFileBytes(dir_.File(".OLD.DAT.new-" + dead + "-17"), "stale");
+  WriteFileBytes(dir_.File(".OLD.DAT.new-" + live + "-17"), "in use");
+  WriteFileBytes(dir_.File(".NEW.DAT.new-" + dead + "-17"), "another file's");
+  ASSERT_EQ(::symlink("elsewhere", dir_.File(".OLD.DAT.new-" + dead + "-18").c_str()), 0);
+
+  NewFile file(dir_.File("OLD.DAT"), GetParam());
+  file.WriteAt(1, "x", 1);
+  file.Commit(/*replace_existing=*/false);
+  std::vector<std::string> left = {".NEW.DAT.new-" + dead + "-17", ".OLD.DAT.new-" + dead + "-18",
+                                   ".OLD.DAT.new-" + live + "-17", "OLD.DAT"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Names(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothNamings, NewFileTest,
+                         ::testing::Values(NewFile::Naming::kUnnamedWhereSupported,
+                                           NewFile::Naming::kHiddenName));
 
 }  // namespace
 }  // namespace qb

@@ -1,6 +1,8 @@
 #include "platform/host/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +38,36 @@ std::string HiddenName(const std::string& target) {
          std::to_string(random() % 1000000000);
 }
 
+// Hidden names of `target` left by a run that was killed before it could remove them: the
+// process that made each is gone. Only regular files of this user are removed, so nothing
+// else of that shape is touched.
+void RemoveStaleTemporaries(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string prefix =
+      "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-";
+  DIR* directory = ::opendir(DirectoryOf(target).c_str());
+  if (directory == nullptr) return;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
+        dash > 9) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    if (pid == getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(directory);
+}
+
 // The name by which the kernel links an unnamed file into a directory.
 std::string DescriptorPath(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
@@ -45,9 +77,10 @@ constexpr int kAttempts = 100;
 
 }  // namespace
 
-NewFile::NewFile(std::string target) : target_(std::move(target)) {
+NewFile::NewFile(std::string target, Naming naming) : target_(std::move(target)) {
+  RemoveStaleTemporaries(target_);
   // An unnamed file needs /proc to be given its name later.
-  if (::access("/proc/self/fd", F_OK) == 0) {
+  if (naming == Naming::kUnnamedWhereSupported && ::access("/proc/self/fd", F_OK) == 0) {
     fd_ = ::open(DirectoryOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   }
   if (fd_ >= 0) return;

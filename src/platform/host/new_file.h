@@ -2,7 +2,9 @@
 // a kill leaves a half-written file or a stray temporary beside the user's files. It is
 // created in its target's directory without a name (O_TMPFILE) where the file system allows
 // that, else exclusively under a fresh hidden name (never through an existing name or link),
-// with the ordinary permissions of a new file (0666 less the umask, no set-id bits).
+// with the ordinary permissions of a new file (0666 less the umask, no set-id bits). A hidden
+// name left by a killed run is recognised by the next file made for the same target, and
+// removed.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +16,13 @@ namespace qb {
 
 class NewFile {
  public:
+  enum class Naming {
+    kUnnamedWhereSupported,
+    kHiddenName,  // what a file system without unnamed files gets (for tests)
+  };
+
   // Throws IoError when no file can be created in the directory of `target`.
-  explicit NewFile(std::string target);
+  explicit NewFile(std::string target, Naming naming = Naming::kUnnamedWhereSupported);
   // Without Commit the file is dropped: closed, and its temporary name (if any) removed.
   ~NewFile();
   NewFile(const NewFile&) = delete;
