@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(path);
   unlink(path.c_str());
   unlink(qb::KeptCopyPath(path).c_str());
-  unlink(qb::ConversionTemporaryPath(path).c_str());
   rmdir(folder);
   return 0;
 }
