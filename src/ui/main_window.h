@@ -18,8 +18,8 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "prompt/prompter.h"
+#include "search/results_filter.h"
 #include "session/session.h"
-#include "ui/file_list_filter.h"
 #include "ui/main_window_commands.h"
 #include "ui/main_window_layout.h"
 
