@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "database/disk_block.h"
-#include "database/loaded_disk.h"
 #include "platform/host/io_error.h"
 #include "prompt/busy_pointer.h"
+#include "search/block_reader.h"
 
 namespace qb {
 namespace {
@@ -65,12 +64,19 @@ void SetDisplayOrder(Database& database, std::vector<int16_t> slots) {
   database.display_count = static_cast<int16_t>(database.display_order.size());
 }
 
+// Whether `argument` (upper case) occurs in `text` upper-cased, without copying the text.
+bool ContainsUpperCased(std::string_view text, std::string_view argument) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return std::search(text.begin(), text.end(), argument.begin(), argument.end(),
+                     [&](char t, char a) { return upper(t) == a; }) != text.end();
+}
+
 // Whether one entry of a disk matches the file-name or comment search.
-bool EntryMatches(Search search, const Database& database, const FileRecord& file,
+bool EntryMatches(Search search, BlockReader& reader, const BlockReader::Entry& entry,
                   std::string_view argument) {
-  if (search == Search::kFileName) return file.file_name.view().find(argument) != std::string::npos;
-  if (file.comment_position <= 0) return false;
-  return ToUpper(ReadComment(database, file.comment_position)).find(argument) != std::string::npos;
+  if (search == Search::kFileName) return entry.name.find(argument) != std::string::npos;
+  if (entry.comment_position <= 0) return false;
+  return ContainsUpperCased(reader.Comment(entry.comment_position), argument);
 }
 
 // The disks of the in-use order with at least one matching entry, in that order; a disk stops
@@ -78,13 +84,12 @@ bool EntryMatches(Search search, const Database& database, const FileRecord& fil
 std::vector<int16_t> ScanBlocks(Search search, const Database& database, std::string_view argument,
                                 int& unreadable) {
   std::vector<int16_t> found;
-  LoadedDisk block;
+  BlockReader reader(database);
   for (const int16_t slot : database.in_use_order) {
     if (database.disk(slot).file_record_count == 0) continue;
     try {
-      LoadDisk(database, slot, block);
-      for (const FileRecord& file : block.files) {
-        if (EntryMatches(search, database, file, argument)) {
+      for (const BlockReader::Entry& entry : reader.Entries(slot)) {
+        if (EntryMatches(search, reader, entry, argument)) {
           found.push_back(slot);
           break;
         }
@@ -179,8 +184,8 @@ struct WorkingText {
   }
 };
 
-WorkingText MakeWorkingText(const FileRecord& file, uint32_t slot_rank) {
-  const auto* name = reinterpret_cast<const unsigned char*>(file.file_name.data());
+WorkingText MakeWorkingText(std::string_view stored_name, uint32_t slot_rank) {
+  const auto* name = reinterpret_cast<const unsigned char*>(stored_name.data());
   uint64_t head = 0;
   for (int i = 0; i < 8; ++i) head = head << 8 | name[i];
   uint64_t tail = 0;
@@ -238,17 +243,15 @@ DuplicatesOutcome FindDuplicates(Session& session, Prompter& prompter, SearchSta
     const int64_t length = database.file().is_open() ? database.file().Length() : 0;
     working.reserve(static_cast<size_t>(
         std::clamp<int64_t>(database.total_file_records, 0, length / kFileRecordSize)));
-    LoadedDisk block;
+    BlockReader reader(database);
     for (const int16_t slot : database.in_use_order) {
       if (database.disk(slot).file_record_count == 0) continue;
       try {
-        LoadDisk(database, slot, block);
+        for (const BlockReader::Entry& entry : reader.Entries(slot)) {
+          working.push_back(MakeWorkingText(entry.name, ranks.rank[slot]));
+        }
       } catch (const IoError&) {
         ++outcome.unreadable_disks;
-        continue;
-      }
-      for (const FileRecord& file : block.files) {
-        working.push_back(MakeWorkingText(file, ranks.rank[slot]));
       }
     }
 

@@ -299,6 +299,40 @@ TEST_F(SearchTest, ADamagedDiskHoldsNoMatchAndTheSearchGoesOn) {
   }
 }
 
+TEST_F(SearchTest, ACommentLengthPastTheFileEndsThatDiskOnly) {
+  std::string bytes = BuildDatabase(8, CatalogueDisks());
+  // The last comment record ("tax NOTE", on LONGNAMEFIL) ends the file.
+  bytes[bytes.size() - 10] = 100;
+  Open(bytes);
+  EXPECT_EQ(Run(Search::kComment, "NOTE").unreadable_disks, 1);
+  EXPECT_EQ(DisplayOrder(), (std::vector<int>{1}));
+}
+
+// Two disks of 30,000 entries: more than one window of the file, comments far from their
+// blocks (after both), so the searches read both inside and outside the window.
+TEST_F(SearchTest, LargeCataloguesAreReadAcrossWindows) {
+  std::vector<FixtureDisk> disks;
+  for (int d = 0; d < 2; ++d) {
+    std::vector<FixtureFile> files;
+    for (int i = 0; i < 30000; ++i) {
+      files.emplace_back("D" + std::to_string(d) + "F" + std::to_string(i), 0, 0,
+                         i == 29999 ? "the needle" : (i % 1000 == 0 ? "hay" : ""));
+    }
+    files.emplace_back("SHARED.TXT");
+    disks.push_back({"BIG" + std::to_string(d), 1, {{"\\LONG\\PATH\\", files}}});
+  }
+  Open(BuildDatabase(2, disks));
+  Run(Search::kComment, "NEEDLE");
+  EXPECT_EQ(DisplayOrder(), (std::vector<int>{1, 2}));
+  Run(Search::kFileName, "D1F29999");
+  EXPECT_EQ(DisplayOrder(), (std::vector<int>{2}));
+  Run(Search::kComment, "STRAW");
+  EXPECT_EQ(DisplayOrder(), std::vector<int>{});
+  FindDuplicates(session_, prompter_, state_);
+  EXPECT_EQ(state_.filter.duplicate_names, std::vector<std::string>{"SHARED.TXT  "});
+  EXPECT_EQ(DisplayOrder(), (std::vector<int>{1, 2}));
+}
+
 std::vector<std::string> Names(std::vector<std::string> names) {
   for (std::string& n : names) n.resize(12, ' ');
   return names;
