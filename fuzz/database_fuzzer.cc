@@ -1,6 +1,7 @@
 // Database files from outside: open (the layout test), load every disk, read every comment and
-// build every list line, as the main window and the inspection commands do. An earlier-format
-// file is also converted, and the result must open and load cleanly.
+// build every list line, as the main window and the inspection commands do, then run every
+// search and Duplicate Files over it and list each result disk under the filter left behind.
+// An earlier-format file is also converted, and the result must open and load cleanly.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@
 #include "database/list_lines.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
+#include "prompt/agreeing_prompter.h"
+#include "search/searches.h"
+#include "session/session.h"
 
 namespace {
 
@@ -53,10 +57,46 @@ bool ReadEverything(qb::Database& db) {
   return all_loaded;
 }
 
+// The File List of each disk the search left in the display order, under its filter.
+void ListResults(const qb::Session& session, const qb::SearchState& state) {
+  const qb::Database& db = session.database;
+  if (db.display_count != static_cast<int>(db.display_order.size())) abort();
+  for (const int16_t slot : db.display_order) {
+    if (slot < 1 || slot > db.slot_count) abort();
+    try {
+      for (const qb::FileRecord& file : qb::LoadDisk(db, slot).files) {
+        (void)qb::FileListEntry(db, file, state.filter);
+      }
+    } catch (const qb::IoError&) {
+    }
+  }
+}
+
+void SearchEverything(qb::Session& session) {
+  qb::AgreeingPrompter prompter;
+  qb::SearchState state;
+  for (const qb::Search search :
+       {qb::Search::kFileName, qb::Search::kComment, qb::Search::kDiskName}) {
+    for (const char* argument : {"A", " ", "NOTHING AT ALL"}) {
+      (void)qb::SearchFor(search, argument, session, prompter, state);
+      ListResults(session, state);
+    }
+  }
+  (void)qb::FindDuplicates(session, prompter, state);
+  ListResults(session, state);
+  (void)qb::FindDuplicates(session, prompter, state, qb::kNoPairLimit);
+  ListResults(session, state);
+  qb::CancelSearchResults(session, prompter, state);
+}
+
 void Check(const std::string& path) {
-  qb::Database db;
+  qb::Session session;
+  qb::Database& db = session.database;
   const qb::ReadOutcome outcome = qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, db);
-  if (outcome == qb::ReadOutcome::kOpened) ReadEverything(db);
+  if (outcome == qb::ReadOutcome::kOpened) {
+    ReadEverything(db);
+    SearchEverything(session);
+  }
   qb::ClearDatabase(db);
   if (outcome == qb::ReadOutcome::kEarlierFormat) {
     // A converted database is a sound current one, whatever the old file held.

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/inspect_commands.h"
 #include "app/run_program.h"
+#include "app/search_commands.h"
 
 namespace qb {
 namespace {
@@ -16,6 +19,10 @@ constexpr char kUsage[] =
     "       quillbox info DB              figures of a database\n"
     "       quillbox disks DB             one line per catalogued diskette\n"
     "       quillbox files DB DISKNAME    one line per file of a diskette\n"
+    "       quillbox search DB --name TEXT|--comment TEXT|--disk TEXT [--files]\n"
+    "                                     the disks (or their files) a search finds\n"
+    "       quillbox duplicates DB [--names|--files] [--all]\n"
+    "                                     the disks (names, files) with duplicated names\n"
     "       quillbox --help | --version\n";
 
 // A command's status once its output is out: output that could not be written (a full disk)
@@ -31,6 +38,48 @@ int Finished(int status) {
   return status;
 }
 
+// `search DB --name TEXT [--files]`, the options in any order; -1 for wrong arguments.
+int RunSearch(const std::vector<std::string>& args) {
+  std::optional<Search> search;
+  std::string text;
+  SearchListing listing = SearchListing::kDisks;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--files" && listing == SearchListing::kDisks) {
+      listing = SearchListing::kFiles;
+      continue;
+    }
+    const Search kind = option == "--name"      ? Search::kFileName
+                        : option == "--comment" ? Search::kComment
+                                                : Search::kDiskName;
+    if (search || i + 1 >= args.size() ||
+        (option != "--name" && option != "--comment" && option != "--disk")) {
+      return -1;
+    }
+    search = kind;
+    text = args[++i];
+  }
+  if (!search || text.empty()) return -1;
+  return SearchCommand(args[0], *search, text, listing);
+}
+
+// `duplicates DB [--names|--files] [--all]`; -1 for wrong arguments.
+int RunDuplicates(const std::vector<std::string>& args) {
+  SearchListing listing = SearchListing::kDisks;
+  bool all = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--all" && !all) {
+      all = true;
+    } else if ((option == "--names" || option == "--files") && listing == SearchListing::kDisks) {
+      listing = option == "--names" ? SearchListing::kNames : SearchListing::kFiles;
+    } else {
+      return -1;
+    }
+  }
+  return DuplicatesCommand(args[0], listing, all);
+}
+
 int RunCommand(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
@@ -44,6 +93,11 @@ int RunCommand(int argc, char** argv) {
   if (argc == 3 && command == "info") return InspectInfo(argv[2]);
   if (argc == 3 && command == "disks") return InspectDisks(argv[2]);
   if (argc == 4 && command == "files") return InspectFiles(argv[2], argv[3]);
+  if (argc >= 3 && (command == "search" || command == "duplicates")) {
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const int status = command == "search" ? RunSearch(args) : RunDuplicates(args);
+    if (status >= 0) return status;
+  }
   std::fputs(kUsage, stderr);
   return 2;
 }

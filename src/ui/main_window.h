@@ -18,8 +18,8 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "prompt/prompter.h"
+#include "search/searches.h"
 #include "session/session.h"
-#include "ui/file_list_filter.h"
 #include "ui/main_window_commands.h"
 #include "ui/main_window_layout.h"
 
@@ -67,7 +67,7 @@ class MainWindow : public Prompter, public CatalogWindow {
 
   // --- CatalogWindow ---
   bool DeleteFilesMode() const override { return delete_files_mode_; }
-  void ClearSearchResults() override { results_filter_.Clear(); }
+  void ClearSearchResults() override { search_.filter.Clear(); }
   void DiskListChanged() override;
 
   // --- Status panel ---
@@ -104,7 +104,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   // --- State, for the tests ---
   bool delete_disks_mode() const { return delete_disks_mode_; }
   bool single_edit() const { return single_edit_; }
-  ResultsFilter& results_filter() { return results_filter_; }
+  ResultsFilter& results_filter() { return search_.filter; }
+  const SearchState& search_state() const { return search_; }
   const std::vector<int>& row_map() const { return row_map_; }
   int selected_file() const { return selected_file_; }
   int open_slot() const { return open_slot_; }
@@ -180,7 +181,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   bool delete_files_mode_ = false;
   bool display_order_built_ = false;
   int drive_step_ = 0;
-  ResultsFilter results_filter_;
+  SearchState search_;  // the search arguments and the File List's results filter
 
   // The disk opened last: its slot, its record and block as listed (the window's own copy,
   // which comment saving writes back), the record number (1-based) of each File List row, and

@@ -12,6 +12,7 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_bar.h"
 #include "platform/forms/text_box.h"
+#include "search/searches.h"
 #include "ui/about_form.h"
 #include "ui/create_database_form.h"
 #include "ui/dos_shell.h"
@@ -59,7 +60,7 @@ struct MainWindow::CommandHandlers {
 
   // The menu item ends the results filter first; Ctrl+R in the File List keeps it.
   static void RestoreFiles(MainWindow& w) {
-    w.results_filter_.Clear();
+    w.search_.filter.Clear();
     ShowRestoreDialog(w);
   }
 
@@ -74,6 +75,31 @@ struct MainWindow::CommandHandlers {
           w.MessageColours());
     }
     w.restore_->Show();
+  }
+
+  // A search that ran leaves the File List empty and no disk open; the Disk List shows the
+  // results.
+  static void ShowSearchResults(MainWindow& w, const SearchOutcome& outcome) {
+    if (!outcome.ran) return;
+    w.open_slot_ = 0;
+    w.RefreshDiskList();
+    w.FocusDiskListIf(outcome.focus_disk_list);
+  }
+  static void Searching(MainWindow& w, Search search) {
+    ShowSearchResults(w, RunSearch(search, w.session_, w, w.search_));
+  }
+  static void FileNameSearch(MainWindow& w) { Searching(w, Search::kFileName); }
+  static void CommentSearch(MainWindow& w) { Searching(w, Search::kComment); }
+  static void DiskNameSearch(MainWindow& w) { Searching(w, Search::kDiskName); }
+  static void DuplicateFiles(MainWindow& w) {
+    ShowSearchResults(w, FindDuplicates(w.session_, w, w.search_));
+  }
+  static void CancelSearchResults(MainWindow& w) {
+    w.display_order_built_ = false;
+    qb::CancelSearchResults(w.session_, w, w.search_);
+    w.display_order_built_ = true;
+    w.open_slot_ = 0;
+    w.RefreshDiskList();
   }
 
   static void DeleteDisksMode(MainWindow& w) { w.SwitchDeleteDisksMode(); }
@@ -156,12 +182,26 @@ std::span<const CommandSpec> MainWindow::Commands() {
        .available = true,
        .run = H::LabelDisks},
 
-      {.name = "FileNameSearch", .menu = {"search", "filename", "&Filename"}},
-      {.name = "CommentSearch", .menu = {"search", "comment", "&Comment"}},
-      {.name = "DiskNameSearch", .menu = {"search", "diskname", "&Diskname"}},
-      {.name = "DuplicateFiles", .menu = {"search", "duplicates", "D&uplicate Files"}},
+      {.name = "FileNameSearch",
+       .menu = {"search", "filename", "&Filename"},
+       .available = true,
+       .run = H::FileNameSearch},
+      {.name = "CommentSearch",
+       .menu = {"search", "comment", "&Comment"},
+       .available = true,
+       .run = H::CommentSearch},
+      {.name = "DiskNameSearch",
+       .menu = {"search", "diskname", "&Diskname"},
+       .available = true,
+       .run = H::DiskNameSearch},
+      {.name = "DuplicateFiles",
+       .menu = {"search", "duplicates", "D&uplicate Files"},
+       .available = true,
+       .run = H::DuplicateFiles},
       {.name = "CancelSearchResults",
-       .menu = {"search", "searchcancel", "Cance&l Search Results", "searchsep1"}},
+       .menu = {"search", "searchcancel", "Cance&l Search Results", "searchsep1"},
+       .available = true,
+       .run = H::CancelSearchResults},
 
       {.name = "CompressDatabase",
        .menu = {"utilities", "compress", "&Compress Database"},

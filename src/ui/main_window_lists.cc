@@ -83,7 +83,7 @@ bool MainWindow::ListDiskFiles(int slot) {
     LoadDisk(db, slot, open_disk_);
     const std::vector<FileRecord>& files = open_disk_.files;
     for (int r = 0; r < static_cast<int>(files.size()); ++r) {
-      const std::optional<std::string> line = FileListEntry(db, files[r], results_filter_);
+      const std::optional<std::string> line = FileListEntry(db, files[r], search_.filter);
       if (!line) continue;
       if (!file_list_->AddItem(*line)) break;
       row_map_.push_back(r + 1);

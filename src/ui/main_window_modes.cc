@@ -42,7 +42,7 @@ void MainWindow::SwitchDeleteDisksMode() {
 }
 
 void MainWindow::SwitchDeleteFilesMode() {
-  results_filter_.Clear();
+  search_.filter.Clear();
   SwitchDeleteMode(delete_files_mode_, kDeleteFiles);
 }
 

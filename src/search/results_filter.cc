@@ -1,4 +1,4 @@
-#include "ui/file_list_filter.h"
+#include "search/results_filter.h"
 
 #include <algorithm>
 
@@ -26,8 +26,9 @@ std::optional<std::string> FileListEntry(const Database& database, const FileRec
       return name + kCommentMarker;
     }
     case ResultsFilter::Kind::kDuplicates: {
+      // Sorted, so a lookup stays cheap however many names a limitless scan recorded.
       const auto& names = filter.duplicate_names;
-      if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;
+      if (!std::binary_search(names.begin(), names.end(), name)) return std::nullopt;
       return marked;
     }
   }

@@ -1,0 +1,163 @@
+// The searches over a full-size database, each beside the yardstick it must stay near: 32,767
+// slots, 2,000,000 file records, a comment on every tenth record. The file-name search (an
+// argument that matches nothing) within 2x one plain read of the data area, the comment
+// search within 3x, the disk-name search reading nothing, and Duplicate Files without a pair
+// limit faster than `LC_ALL=C sort | uniq -d` over the same 16-character working texts.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "database/open_database.h"
+#include "database/records.h"
+#include "prompt/agreeing_prompter.h"
+#include "search/searches.h"
+#include "session/session.h"
+
+namespace {
+
+constexpr int kSlots = 32767;
+constexpr int kTotalRecords = 2'000'000;
+
+// Writes the database, each disk's comments right after its block; the working texts of
+// Duplicate Files go to `texts_path`, one a line. Returns the data area's size.
+size_t Generate(const std::string& path, const std::string& texts_path) {
+  std::vector<qb::DiskRecord> table(kSlots);
+  std::vector<uint8_t> data;
+  data.reserve(size_t{kTotalRecords} * 24 + size_t{kSlots} * 40);
+  std::string texts;
+  texts.reserve(size_t{kTotalRecords} * 17);
+  const int64_t start = qb::DataAreaPosition(kSlots);
+  const int per_disk = kTotalRecords / kSlots;
+  int extra = kTotalRecords % kSlots;
+  int serial = 0;
+  for (int k = 1; k <= kSlots; ++k) {
+    const int records = per_disk + (extra-- > 0 ? 1 : 0);
+    qb::DiskRecord& disk = table[k - 1];
+    char name[16];
+    std::snprintf(name, sizeof name, "DISK%05d", k);
+    disk.disk_name = qb::PadRight(name, qb::kDiskNameWidth);
+    disk.free_space = static_cast<int16_t>(k % 1500);
+    disk.file_record_count = records;
+    disk.directory_count = 1;
+    const int64_t position = start + static_cast<int64_t>(data.size());
+    disk.data_position = static_cast<int32_t>(position);
+    const qb::DirectoryHeader header = qb::MakeDirectoryHeader(static_cast<int16_t>(records), "\\");
+    int64_t comment_at = position + header.StoredSize() + int64_t{qb::kFileRecordSize} * records;
+    std::vector<uint8_t> comments;
+    qb::AppendDirectoryHeader(header, data);
+    for (int i = 0; i < records; ++i, ++serial) {
+      qb::FileRecord file;
+      // About one name in eight recurs somewhere else in the catalogue.
+      std::snprintf(name, sizeof name, "F%07d.TXT", serial % 8 == 0 ? serial % 50000 : serial);
+      file.file_name = qb::PadRight(name, qb::kFileNameWidth);
+      file.file_date = 0x1667;
+      file.file_time = 0x7000;
+      if (serial % 10 == 0) {
+        const std::vector<uint8_t> comment = qb::EncodeCommentRecord("backup of the tax year");
+        file.comment_position = static_cast<int32_t>(comment_at + comments.size());
+        comments.insert(comments.end(), comment.begin(), comment.end());
+      }
+      qb::AppendFileRecord(file, data);
+      texts += file.file_name.str() + qb::PadRight(std::to_string(k), 4) + "\n";
+    }
+    data.insert(data.end(), comments.begin(), comments.end());
+  }
+  std::vector<uint8_t> head(start - 1);
+  qb::EncodeHeader({kSlots, 0, 0}, head.data());
+  for (int k = 1; k <= kSlots; ++k) {
+    qb::EncodeDiskRecord(table[k - 1], head.data() + qb::SlotPosition(k) - 1);
+  }
+  qb::BinaryFile file = qb::BinaryFile::Open(path, qb::BinaryFile::Mode::kCreate);
+  file.WriteAt(1, head);
+  file.WriteAt(static_cast<int64_t>(head.size()) + 1, data);
+  file.Close();
+  FILE* out = std::fopen(texts_path.c_str(), "wb");
+  if (out == nullptr || std::fwrite(texts.data(), 1, texts.size(), out) != texts.size()) abort();
+  std::fclose(out);
+  return data.size();
+}
+
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double Median(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) times.push_back(Milliseconds(work));
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  char folder[] = "/tmp/qb-search-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  const std::string path = std::string(folder) + "/BENCH.QBW";
+  const std::string texts = std::string(folder) + "/texts.txt";
+  const size_t data_size = Generate(path, texts);
+  qb::Session session;
+  if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadOnly, session.database) !=
+      qb::ReadOutcome::kOpened) {
+    abort();
+  }
+  qb::AgreeingPrompter prompter;
+  qb::SearchState state;
+  constexpr int kRuns = 9;
+
+  std::vector<uint8_t> buffer(data_size);
+  const double plain = Median(kRuns, [&] {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0 || pread(fd, buffer.data(), data_size, qb::DataAreaPosition(kSlots) - 1) !=
+                      static_cast<ssize_t>(data_size)) {
+      abort();
+    }
+    close(fd);
+  });
+  auto search = [&](qb::Search kind, const char* argument) {
+    return Median(kRuns, [&] {
+      if (!qb::SearchFor(kind, argument, session, prompter, state).ran) abort();
+    });
+  };
+  const double by_name = search(qb::Search::kFileName, "NOWHERE");
+  if (session.database.display_count != 0) abort();
+  const double by_comment = search(qb::Search::kComment, "NOWHERE");
+  const double by_disk = search(qb::Search::kDiskName, "NOWHERE");
+  const double duplicates = Median(3, [&] {
+    if (qb::FindDuplicates(session, prompter, state, qb::kNoPairLimit).limited) abort();
+  });
+  const std::string command = "LC_ALL=C sort " + texts + " | uniq -d >/dev/null";
+  const double sort_uniq = Median(3, [&] {
+    if (std::system(command.c_str()) != 0) abort();
+  });
+
+  std::printf("database: %d slots, %d file records, data area %zu bytes\n",
+              session.database.slot_count, session.database.total_file_records, data_size);
+  std::printf("plain read of the data area   %9.2f ms\n", plain);
+  std::printf("file-name search, no match    %9.2f ms   %.2fx the read (target 2x)\n", by_name,
+              by_name / plain);
+  std::printf("comment search, no match      %9.2f ms   %.2fx the read (target 3x)\n", by_comment,
+              by_comment / plain);
+  std::printf("disk-name search              %9.2f ms   (reads nothing)\n", by_disk);
+  std::printf("duplicates, no pair limit     %9.2f ms   %zu names\n", duplicates,
+              state.filter.duplicate_names.size());
+  std::printf("LC_ALL=C sort | uniq -d       %9.2f ms   %.2fx ours\n", sort_uniq,
+              sort_uniq / duplicates);
+
+  qb::ClearDatabase(session.database);
+  unlink(path.c_str());
+  unlink(texts.c_str());
+  rmdir(folder);
+  return 0;
+}
