@@ -117,14 +117,37 @@ std::vector<Change> Changes() {
        {[](DatabaseEdit& e, Database&, Scratch& s) {
           s.block.files.erase(s.block.files.begin());
           --s.block.directories[0].entry_count;
-          e.WriteDiskBlock(1, s.block);
+          s.position = e.AppendDiskBlock(s.block);
         },
-        [](DatabaseEdit& e, Database& db, Scratch&) {
+        [](DatabaseEdit& e, Database& db, Scratch& s) {
           DiskRecord record = db.disk(1);
           --record.file_record_count;
+          record.data_position = s.position;
           e.WriteSlot(1, record);
+        },
+        [](DatabaseEdit& e, Database&, Scratch& s) {
+          e.RaiseDeadCounters(4, s.block.HeaderBytes());
         }}},
   };
+}
+
+// What a fresh open of the file finds: it opens, and every disk in use loads with every
+// comment it points at.
+::testing::AssertionResult EveryDiskReadable(const std::string& path) {
+  Database fresh;
+  if (ReadDatabase(path, BinaryFile::Mode::kReadOnly, fresh) != ReadOutcome::kOpened) {
+    return ::testing::AssertionFailure() << "the database does not open";
+  }
+  for (int slot : fresh.in_use_order) {
+    try {
+      for (const FileRecord& file : LoadDisk(fresh, slot).files) {
+        ReadComment(fresh, file.comment_position);
+      }
+    } catch (const IoError& error) {
+      return ::testing::AssertionFailure() << "slot " << slot << ": " << error.what();
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 class DatabaseEditTest : public ::testing::Test {
@@ -213,6 +236,51 @@ TEST_F(DatabaseEditTest, AFailedAppendIsUndoneAtOnce) {
   }
   EXPECT_EQ(Now(), before);
   EXPECT_TRUE(edit.Rollback());
+}
+
+// Stopped at any write, the undo's own included, as a kill stops it: the file left behind
+// opens with every disk readable. And with a second fault at any write of the undo, the file
+// reads back between the two faults, and the retry at the end of the edit puts it back.
+TEST_F(DatabaseEditTest, AKillOrASecondFaultAtAnyWriteLeavesEveryDiskReadable) {
+  for (const Change& change : Changes()) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(change.what) + ", stopped at write " + std::to_string(n));
+      SetUp();
+      const testing::WriteFaults stop("EDIT.QBW", n, testing::WriteFaults::Mode::kStop);
+      try {
+        DatabaseEdit edit(db_);
+        for (const Step& step : change.steps) step(edit, db_, scratch_);
+        edit.Commit();
+      } catch (const IoError&) {
+      }
+      EXPECT_TRUE(EveryDiskReadable(path_));
+      if (!stop.reached()) break;
+    }
+    for (int n = 1;; ++n) {
+      bool reached = false;
+      for (int m = n + 1;; ++m) {
+        SCOPED_TRACE(std::string(change.what) + ", writes " + std::to_string(n) + " and " +
+                     std::to_string(m) + " fail");
+        SetUp();
+        const State before = Now();
+        {
+          const testing::WriteFaults faults("EDIT.QBW", n, testing::WriteFaults::Mode::kFail, m);
+          DatabaseEdit edit(db_);
+          bool failed = false;
+          try {
+            for (const Step& step : change.steps) step(edit, db_, scratch_);
+          } catch (const IoError&) {
+            failed = true;
+          }
+          reached = faults.count() >= n;
+          if (failed) EXPECT_TRUE(EveryDiskReadable(path_));
+          if (!failed || faults.count() < m) break;
+        }
+        EXPECT_EQ(Now(), before);
+      }
+      if (!reached) break;
+    }
+  }
 }
 
 TEST_F(DatabaseEditTest, RollbackAndTheEndOfAnUncommittedEditUndoEverything) {

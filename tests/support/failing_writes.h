@@ -44,4 +44,32 @@ class WritesRefused {
   std::vector<std::pair<int, int>> saved_;  // the descriptor and a duplicate of the original
 };
 
+// Counts the writes, truncations and syncs made to files whose path contains `path_part` while
+// it lives, and makes the n-th (from 1) throw IoError(EIO) without changing anything. kFail:
+// the calls after it work again, as after one bad sector (`also`, when above n, fails too: a
+// second fault, say in the undo of the first). kStop: every later call throws too, as if the
+// program had been killed there, so the file stays as a kill would leave it (the undo of an
+// edit included). One at a time.
+class WriteFaults {
+ public:
+  enum class Mode { kFail, kStop };
+  WriteFaults(std::string path_part, int n, Mode mode, int also = 0);
+  ~WriteFaults();
+  WriteFaults(const WriteFaults&) = delete;
+  WriteFaults& operator=(const WriteFaults&) = delete;
+
+  // The calls counted so far; fewer than n means the fault was never reached.
+  int count() const { return count_; }
+  bool reached() const { return count_ >= n_; }
+
+ private:
+  static void Hook(const std::string& path);
+
+  std::string path_part_;
+  int n_;
+  Mode mode_;
+  int also_;
+  int count_ = 0;
+};
+
 }  // namespace qb::testing

@@ -60,6 +60,12 @@ class BinaryFile {
   std::string path_;
 };
 
+// For tests of what a failed or interrupted write leaves behind: when set, called before
+// every WriteAt, Truncate and Sync of any BinaryFile with the file's path; it may throw IoError
+// to make that call fail before it changes anything. The program never sets one.
+using WriteFaultHook = void (*)(const std::string& path);
+void SetWriteFaultHook(WriteFaultHook hook);
+
 // Renames `from` to `to`. Without `replace_existing` an existing `to` makes it fail (EEXIST),
 // as a DOS rename does. Throws IoError.
 void RenameFile(const std::string& from, const std::string& to, bool replace_existing);
