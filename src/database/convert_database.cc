@@ -153,6 +153,7 @@ void ConvertDatabase(const std::string& path) {
       }
       throw;
     }
+    SyncFolderOf(path);
   } catch (const IoError&) {
     RemoveFile(temporary);
     throw;

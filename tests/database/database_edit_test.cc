@@ -194,6 +194,35 @@ TEST_F(DatabaseEditTest, CommitKeepsEveryStep) {
   }
 }
 
+// The calls each change makes ('w' write, 's' sync, 't' truncation): appended bytes reach the
+// disk before the record that points to them, the change before the counters that count it,
+// and all of it before Commit returns; an undo flushes the records it put back before it cuts
+// off the bytes they pointed to.
+TEST_F(DatabaseEditTest, FlushesKeepTheOrderOfTheWrites) {
+  const std::vector<std::string> committed = {"wsws", "wswswws", "wswsws", "wwsws",
+                                              "wsws", "wwws",    "wswswws"};
+  const std::vector<Change> changes = Changes();
+  ASSERT_EQ(changes.size(), committed.size());
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(changes[i].what);
+    SetUp();
+    const testing::WriteFaults log("EDIT.QBW", 0, testing::WriteFaults::Mode::kFail);
+    DatabaseEdit edit(db_);
+    for (const Step& step : changes[i].steps) step(edit, db_, scratch_);
+    edit.Commit();
+    EXPECT_EQ(log.calls(), committed[i]);
+  }
+  SetUp();
+  const testing::WriteFaults log("EDIT.QBW", 0, testing::WriteFaults::Mode::kFail);
+  DatabaseEdit edit(db_);
+  for (const Step& step : changes[1].steps) step(edit, db_, scratch_);
+  EXPECT_TRUE(edit.Rollback());
+  EXPECT_EQ(log.calls(),
+            "wswsww"
+            "wwws"
+            "t");
+}
+
 // A write refused at any step: the memory is as before at once, the file once the edit
 // ends, and nothing more can be written or committed through the edit.
 TEST_F(DatabaseEditTest, AFailedWriteAtEachStepLeavesEverythingAsItWas) {

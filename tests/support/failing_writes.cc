@@ -10,7 +10,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/host/binary_file.h"
 #include "platform/host/io_error.h"
 
 namespace qb::testing {
@@ -75,9 +74,10 @@ WriteFaults::~WriteFaults() {
   active_faults = nullptr;
 }
 
-void WriteFaults::Hook(const std::string& path) {
+void WriteFaults::Hook(const std::string& path, WriteCall kind) {
   WriteFaults* faults = active_faults;
   if (faults == nullptr || path.find(faults->path_part_) == std::string::npos) return;
+  faults->calls_ += kind == WriteCall::kWrite ? 'w' : kind == WriteCall::kTruncate ? 't' : 's';
   const int call = ++faults->count_;
   if (call == faults->n_ || call == faults->also_ ||
       (faults->mode_ == Mode::kStop && call > faults->n_)) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/binary_file.h"
+
 namespace qb::testing {
 
 // Writes that would reach past `limit` bytes fail while it lives (EFBIG, the signal ignored).
@@ -49,7 +51,7 @@ class WritesRefused {
 // the calls after it work again, as after one bad sector (`also`, when above n, fails too: a
 // second fault, say in the undo of the first). kStop: every later call throws too, as if the
 // program had been killed there, so the file stays as a kill would leave it (the undo of an
-// edit included). One at a time.
+// edit included). An n of 0 with kFail fails nothing and only counts. One at a time.
 class WriteFaults {
  public:
   enum class Mode { kFail, kStop };
@@ -61,15 +63,18 @@ class WriteFaults {
   // The calls counted so far; fewer than n means the fault was never reached.
   int count() const { return count_; }
   bool reached() const { return count_ >= n_; }
+  // Each call counted, in order: 'w' a write, 't' a truncation, 's' a sync.
+  const std::string& calls() const { return calls_; }
 
  private:
-  static void Hook(const std::string& path);
+  static void Hook(const std::string& path, WriteCall call);
 
   std::string path_part_;
   int n_;
   Mode mode_;
   int also_;
   int count_ = 0;
+  std::string calls_;
 };
 
 }  // namespace qb::testing
