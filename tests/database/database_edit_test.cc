@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/disk_block.h"
+#include "database/every_disk_readable.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
@@ -129,25 +130,6 @@ std::vector<Change> Changes() {
           e.RaiseDeadCounters(4, s.block.HeaderBytes());
         }}},
   };
-}
-
-// What a fresh open of the file finds: it opens, and every disk in use loads with every
-// comment it points at.
-::testing::AssertionResult EveryDiskReadable(const std::string& path) {
-  Database fresh;
-  if (ReadDatabase(path, BinaryFile::Mode::kReadOnly, fresh) != ReadOutcome::kOpened) {
-    return ::testing::AssertionFailure() << "the database does not open";
-  }
-  for (int slot : fresh.in_use_order) {
-    try {
-      for (const FileRecord& file : LoadDisk(fresh, slot).files) {
-        ReadComment(fresh, file.comment_position);
-      }
-    } catch (const IoError& error) {
-      return ::testing::AssertionFailure() << "slot " << slot << ": " << error.what();
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 class DatabaseEditTest : public ::testing::Test {
@@ -282,7 +264,7 @@ TEST_F(DatabaseEditTest, AKillOrASecondFaultAtAnyWriteLeavesEveryDiskReadable) {
         edit.Commit();
       } catch (const IoError&) {
       }
-      EXPECT_TRUE(EveryDiskReadable(path_));
+      EXPECT_TRUE(testing::EveryDiskReadable(path_));
       if (!stop.reached()) break;
     }
     for (int n = 1;; ++n) {
@@ -302,7 +284,9 @@ TEST_F(DatabaseEditTest, AKillOrASecondFaultAtAnyWriteLeavesEveryDiskReadable) {
             failed = true;
           }
           reached = faults.count() >= n;
-          if (failed) EXPECT_TRUE(EveryDiskReadable(path_));
+          if (failed) {
+            EXPECT_TRUE(testing::EveryDiskReadable(path_));
+          }
           if (!failed || faults.count() < m) break;
         }
         EXPECT_EQ(Now(), before);

@@ -143,7 +143,9 @@ TEST_F(DeleteFileTest, AFailureOrAKillAtAnyDatabaseWriteLosesNoDiskAndNoComment)
       const bool listed = names.size() == 6;
       if (listed) names.erase(names.begin() + 1);  // B.TXT, still listed
       EXPECT_EQ(names, kept);
-      if (f.prompter.Message() == "Disk WORK1 updated in database O.K.") EXPECT_FALSE(listed);
+      if (f.prompter.Message() == "Disk WORK1 updated in database O.K.") {
+        EXPECT_FALSE(listed);
+      }
       if (!reached) break;
     }
   }
