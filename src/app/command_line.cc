@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -105,6 +106,9 @@ int RunCommand(int argc, char** argv) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write then fails with EFBIG and is reported as any
+  // failed write, rather than the signal killing the program with the terminal left raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc == 1) return RunProgram();
   return Finished(RunCommand(argc, argv));
 }

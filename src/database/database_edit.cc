@@ -119,12 +119,15 @@ void DatabaseEdit::RaiseDeadCounters(int64_t file_records, int64_t bytes) {
   Run([&] {
     uint8_t field[4];
     const int32_t records_after = RaisedDeadCounter(database_.dead_file_records, file_records);
+    const int32_t bytes_after = RaisedDeadCounter(database_.dead_bytes, bytes);
+    if (records_after != database_.dead_file_records || bytes_after != database_.dead_bytes) {
+      Flush();
+    }
     if (records_after != database_.dead_file_records) {
       database_.dead_file_records = records_after;
       PutInt32(field, records_after);
       OverwriteBytes(kDeadFileRecordsPosition, field);
     }
-    const int32_t bytes_after = RaisedDeadCounter(database_.dead_bytes, bytes);
     if (bytes_after != database_.dead_bytes) {
       database_.dead_bytes = bytes_after;
       PutInt32(field, bytes_after);
@@ -135,6 +138,7 @@ void DatabaseEdit::RaiseDeadCounters(int64_t file_records, int64_t bytes) {
 
 void DatabaseEdit::Commit() {
   Run([&] {
+    Flush();
     state_ = State::kCommitted;
     overwritten_.clear();
     slots_.clear();
@@ -159,6 +163,8 @@ bool DatabaseEdit::Rollback() {
       overwritten_.pop_back();
     }
     if (appended_) {
+      // The records put back reach the disk before the bytes they pointed to go.
+      Flush();
       try {
         file().Truncate(length_);
       } catch (const IoError&) {
@@ -181,6 +187,8 @@ int32_t DatabaseEdit::AppendBytes(std::span<const uint8_t> bytes) {
   }
   // Marked before the write: a write that fails part way has still grown the file.
   appended_ = true;
+  unflushed_append_ = true;
+  unflushed_ = true;
   file().WriteAt(position, bytes.data(), bytes.size());
   return static_cast<int32_t>(position);
 }
@@ -189,13 +197,16 @@ void DatabaseEdit::OverwriteBytes(int64_t position, std::span<const uint8_t> byt
   if (position < 1 || position - 1 + static_cast<int64_t>(bytes.size()) > file().Length()) {
     throw IoError("write over bytes outside " + file().path(), EINVAL);
   }
+  if (unflushed_append_) Flush();
   // Kept before the write: a write that fails part way has still changed some of them.
   overwritten_.push_back({position, file().ReadAt(position, bytes.size())});
+  unflushed_ = true;
   file().WriteAt(position, bytes.data(), bytes.size());
 }
 
 bool DatabaseEdit::PutBack(const Overwritten& old) {
   try {
+    unflushed_ = true;
     file().WriteAt(old.position, old.bytes.data(), old.bytes.size());
     return true;
   } catch (const IoError&) {
@@ -203,6 +214,13 @@ bool DatabaseEdit::PutBack(const Overwritten& old) {
     // needs nothing put back.
     return file().ReadAt(old.position, old.bytes.size()) == old.bytes;
   }
+}
+
+void DatabaseEdit::Flush() {
+  if (!unflushed_) return;
+  file().Sync();
+  unflushed_ = false;
+  unflushed_append_ = false;
 }
 
 void DatabaseEdit::KeepSlot(int slot) {

@@ -1,8 +1,11 @@
 // The one way to change the open database file: an edit is a run of writes that land in the
 // order the caller makes them (data before the record that points to it), then kept with
-// Commit or undone. Undoing puts back every range written over, newest first, cuts the file
-// back to its length before the edit, and restores the disk table and the dead counters, so
-// a change that fails at any step leaves the file byte for byte as it was.
+// Commit or undone. Appended bytes are flushed before any write over the file's own bytes
+// (the record that may point to them), everything before the dead counters (which count a
+// change made), and everything at Commit, so that a power loss keeps the order too. Undoing puts
+// back every range written over, newest first, cuts the file back to its length before the edit,
+// and restores the disk table and the dead counters, so a change that fails at any step leaves the
+// file byte for byte as it was.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +83,8 @@ class DatabaseEdit {
   // Writes the old bytes back; true when the range holds them afterwards. IoError when it
   // cannot even be read.
   bool PutBack(const Overwritten& old);
+  // Makes what was written so far durable, when anything was.
+  void Flush();
   void KeepSlot(int slot);
   void RestoreMemory();
 
@@ -90,6 +95,8 @@ class DatabaseEdit {
   const int32_t dead_bytes_;
   State state_ = State::kOpen;
   bool appended_ = false;
+  bool unflushed_append_ = false;                  // bytes appended since the last Flush
+  bool unflushed_ = false;                         // anything written since the last Flush
   std::vector<std::pair<int, DiskRecord>> slots_;  // each slot's record before its first write
   std::vector<Overwritten> overwritten_;           // in the order written
 };

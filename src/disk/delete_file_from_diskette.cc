@@ -112,20 +112,24 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
     return;
   }
 
-  // The block one record shorter, in place; the slot's count follows it so that the file
-  // stays readable whatever happens next.
+  // The block one record shorter, appended, and the slot switched to it: the old block is
+  // never written over, so a stop at any point leaves the slot on a whole block. The update
+  // below appends a fresh one and reports; a failure here leaves it the old block to read.
+  const DiskRecord old_record = db.disk(slot);
+  const int64_t old_header_bytes = disk.HeaderBytes();
   disk.files.erase(disk.files.begin() + index);
   --disk.directories[directory].entry_count;
-  DiskRecord record = db.disk(slot);
+  DiskRecord record = old_record;
   --record.file_record_count;
   prompter.SetBusy(true);
   try {
     DatabaseEdit edit(db);
-    edit.WriteDiskBlock(slot, disk);
+    record.data_position = edit.AppendDiskBlock(disk);
     edit.WriteSlot(slot, record);
+    edit.RaiseDeadCounters(old_record.file_record_count, old_header_bytes);
     edit.Commit();
   } catch (const IoError&) {
-    // The update below writes a new block and slot, which is what the database needs now.
+    // Undone; the update says whether the database could be written.
   }
 
   const std::string label = PadRight(expected, kDiskNameWidth);

@@ -127,6 +127,14 @@ TEST_F(InspectTest, UnwritableOutputIsAnErrorWithStatusOne) {
   }
 }
 
+// Output past a file-size limit is a failed write like any other, not a death by SIGXFSZ.
+TEST_F(InspectTest, AFileSizeLimitIsAWriteErrorWithStatusOne) {
+  const testing::CommandResult r = testing::Run(
+      {"sh", "-c", "ulimit -f 0; \"$0\" \"$@\" >\"$2.out\"", QuillboxBinary(), "disks", path_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "quillbox: cannot write the output: File too large\n");
+}
+
 TEST_F(InspectTest, EarlierFormatIsReportedNeverConverted) {
   const std::string old_path = dir_.File("old.qbw");
   const std::string old = testing::BuildOldDatabase(3, {{"A", 1, {{"F", "c"}}}});

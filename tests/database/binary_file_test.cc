@@ -55,5 +55,14 @@ TEST(BinaryFile, RenameWithoutReplacingRefusesATakenName) {
   EXPECT_FALSE(RemoveFile(dir.File("b")));
 }
 
+TEST(BinaryFile, TheFolderOfAPathIsFlushed) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir.File("a"), "A");
+  EXPECT_NO_THROW(SyncFolderOf(dir.File("a")));
+  EXPECT_NO_THROW(SyncFolderOf("a"));  // the working folder
+  EXPECT_NO_THROW(SyncFolderOf("/a"));
+  EXPECT_THROW(SyncFolderOf(dir.File("missing/a")), IoError);
+}
+
 }  // namespace
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 
+#include "database/database_edit.h"
 #include "database/database_session.h"
 #include "database/disk_block.h"
 #include "database/fixture_bytes.h"
@@ -165,6 +166,46 @@ TEST_F(CommentSavingTest, AFailedSaveChangesNothing) {
     EXPECT_EQ(testing::ReadFileBytes(path_), before);
     EXPECT_EQ(db().dead_bytes, dead_before);
     EXPECT_EQ(disk_.files[c.record].comment_position, disk_before.files[c.record].comment_position);
+  }
+}
+
+// A damaged file whose comment position lies inside a block, another disk's or the disk's own:
+// the text is appended, never written over the block.
+TEST(CommentSavingInADamagedFileTest, ACommentPointingIntoABlockIsAppended) {
+  for (const int target : {2, 1}) {
+    SCOPED_TRACE("into the block of disk " + std::to_string(target));
+    testing::TempDir dir;
+    DatabaseSession session;
+    session.database_path = dir.File("D.QBW");
+    testing::WriteFileBytes(
+        session.database_path,
+        BuildDatabase(
+            3, {FixtureDisk("ONE", 1,
+                            {FixtureDirectory{"\\", {FixtureFile("A.TXT"), FixtureFile("B.TXT")}}}),
+                FixtureDisk("TWO", 1,
+                            {FixtureDirectory{"\\",
+                                              {FixtureFile("C.TXT"), FixtureFile("D.TXT"),
+                                               FixtureFile("E.TXT")}}})}));
+    testing::ScriptedPrompter prompter;
+    ASSERT_TRUE(OpenDatabase(session, prompter));
+    Database& db = session.database;
+    LoadedDisk one = LoadDisk(db, 1);
+    // The block's first int16 (its entry count) reads as a comment's length.
+    one.files[0].comment_position = db.disk(target).data_position;
+    {
+      DatabaseEdit edit(db);
+      edit.WriteDiskBlock(1, one);
+      edit.Commit();
+    }
+    ASSERT_GE(ReadComment(db, one.files[0].comment_position).size(), 2u);
+    const std::vector<uint8_t> two = db.file().ReadAt(db.disk(2).data_position, 4 + 1 + 3 * 20);
+    const int64_t length = db.file().Length();
+
+    ASSERT_TRUE(SaveCommentToDatabase(db, 1, one, 0, "ab"));
+    EXPECT_EQ(one.files[0].comment_position, length + 1);
+    EXPECT_EQ(db.file().ReadAt(db.disk(2).data_position, two.size()), two);
+    EXPECT_EQ(LoadDisk(db, 1).files[1].file_name.view(), "B.TXT       ");
+    EXPECT_EQ(ReadComment(db, LoadDisk(db, 1).files[0].comment_position), "ab");
   }
 }
 

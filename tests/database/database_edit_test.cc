@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/disk_block.h"
+#include "database/every_disk_readable.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
@@ -117,12 +118,16 @@ std::vector<Change> Changes() {
        {[](DatabaseEdit& e, Database&, Scratch& s) {
           s.block.files.erase(s.block.files.begin());
           --s.block.directories[0].entry_count;
-          e.WriteDiskBlock(1, s.block);
+          s.position = e.AppendDiskBlock(s.block);
         },
-        [](DatabaseEdit& e, Database& db, Scratch&) {
+        [](DatabaseEdit& e, Database& db, Scratch& s) {
           DiskRecord record = db.disk(1);
           --record.file_record_count;
+          record.data_position = s.position;
           e.WriteSlot(1, record);
+        },
+        [](DatabaseEdit& e, Database&, Scratch& s) {
+          e.RaiseDeadCounters(4, s.block.HeaderBytes());
         }}},
   };
 }
@@ -171,6 +176,35 @@ TEST_F(DatabaseEditTest, CommitKeepsEveryStep) {
   }
 }
 
+// The calls each change makes ('w' write, 's' sync, 't' truncation): appended bytes reach the
+// disk before the record that points to them, the change before the counters that count it,
+// and all of it before Commit returns; an undo flushes the records it put back before it cuts
+// off the bytes they pointed to.
+TEST_F(DatabaseEditTest, FlushesKeepTheOrderOfTheWrites) {
+  const std::vector<std::string> committed = {"wsws", "wswswws", "wswsws", "wwsws",
+                                              "wsws", "wwws",    "wswswws"};
+  const std::vector<Change> changes = Changes();
+  ASSERT_EQ(changes.size(), committed.size());
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(changes[i].what);
+    SetUp();
+    const testing::WriteFaults log("EDIT.QBW", 0, testing::WriteFaults::Mode::kFail);
+    DatabaseEdit edit(db_);
+    for (const Step& step : changes[i].steps) step(edit, db_, scratch_);
+    edit.Commit();
+    EXPECT_EQ(log.calls(), committed[i]);
+  }
+  SetUp();
+  const testing::WriteFaults log("EDIT.QBW", 0, testing::WriteFaults::Mode::kFail);
+  DatabaseEdit edit(db_);
+  for (const Step& step : changes[1].steps) step(edit, db_, scratch_);
+  EXPECT_TRUE(edit.Rollback());
+  EXPECT_EQ(log.calls(),
+            "wswsww"
+            "wwws"
+            "t");
+}
+
 // A write refused at any step: the memory is as before at once, the file once the edit
 // ends, and nothing more can be written or committed through the edit.
 TEST_F(DatabaseEditTest, AFailedWriteAtEachStepLeavesEverythingAsItWas) {
@@ -213,6 +247,53 @@ TEST_F(DatabaseEditTest, AFailedAppendIsUndoneAtOnce) {
   }
   EXPECT_EQ(Now(), before);
   EXPECT_TRUE(edit.Rollback());
+}
+
+// Stopped at any write, the undo's own included, as a kill stops it: the file left behind
+// opens with every disk readable. And with a second fault at any write of the undo, the file
+// reads back between the two faults, and the retry at the end of the edit puts it back.
+TEST_F(DatabaseEditTest, AKillOrASecondFaultAtAnyWriteLeavesEveryDiskReadable) {
+  for (const Change& change : Changes()) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(change.what) + ", stopped at write " + std::to_string(n));
+      SetUp();
+      const testing::WriteFaults stop("EDIT.QBW", n, testing::WriteFaults::Mode::kStop);
+      try {
+        DatabaseEdit edit(db_);
+        for (const Step& step : change.steps) step(edit, db_, scratch_);
+        edit.Commit();
+      } catch (const IoError&) {
+      }
+      EXPECT_TRUE(testing::EveryDiskReadable(path_));
+      if (!stop.reached()) break;
+    }
+    for (int n = 1;; ++n) {
+      bool reached = false;
+      for (int m = n + 1;; ++m) {
+        SCOPED_TRACE(std::string(change.what) + ", writes " + std::to_string(n) + " and " +
+                     std::to_string(m) + " fail");
+        SetUp();
+        const State before = Now();
+        {
+          const testing::WriteFaults faults("EDIT.QBW", n, testing::WriteFaults::Mode::kFail, m);
+          DatabaseEdit edit(db_);
+          bool failed = false;
+          try {
+            for (const Step& step : change.steps) step(edit, db_, scratch_);
+          } catch (const IoError&) {
+            failed = true;
+          }
+          reached = faults.count() >= n;
+          if (failed) {
+            EXPECT_TRUE(testing::EveryDiskReadable(path_));
+          }
+          if (!failed || faults.count() < m) break;
+        }
+        EXPECT_EQ(Now(), before);
+      }
+      if (!reached) break;
+    }
+  }
 }
 
 TEST_F(DatabaseEditTest, RollbackAndTheEndOfAnUncommittedEditUndoEverything) {

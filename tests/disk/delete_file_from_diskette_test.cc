@@ -9,8 +9,10 @@
 #include "catalog_fixture.h"
 #include "database/database_edit.h"
 #include "database/disk_block.h"
+#include "database/open_database.h"
 #include "disk/update_disk.h"
 #include "support/diskette_images.h"
+#include "support/failing_writes.h"
 #include "support/run_command.h"
 
 namespace qb {
@@ -106,10 +108,47 @@ TEST_F(DeleteFileTest, TheRightDisketteInTheDriveOnlyAsksForConfirmation) {
             (std::vector<std::string>{"\\A.TXT about A.TXT", "\\C.TXT about C.TXT",
                                       "\\PACK.ZIP about PACK.ZIP", "\\INNER.TXT about INNER.TXT",
                                       "\\SUB\\D.TXT about D.TXT"}));
-  // The old block was rewritten one record shorter before the update made it dead.
+  // The old block, then the one-record-shorter block appended in its stead, made dead.
   const testing::StoredDatabase db = ReadStoredDatabase(f.DatabasePath());
-  EXPECT_EQ(db.header.dead_file_records, 5);
-  EXPECT_EQ(db.header.dead_bytes, (4 + 1) + (4 + 5));
+  EXPECT_EQ(db.header.dead_file_records, 6 + 5);
+  EXPECT_EQ(db.header.dead_bytes, 2 * ((4 + 1) + (4 + 5)));
+}
+
+// A database write that fails, or a kill, at any write of the deletion: the database opens
+// with its disk readable, every comment of a file still on the diskette kept, and "O.K." only
+// when the database lists what the diskette holds.
+TEST_F(DeleteFileTest, AFailureOrAKillAtAnyDatabaseWriteLosesNoDiskAndNoComment) {
+  const std::string diskette = testing::ReadFileBytes(image_);
+  const std::string database = f.DatabaseBytes();
+  const std::vector<std::string> kept = {"\\A.TXT about A.TXT", "\\C.TXT about C.TXT",
+                                         "\\PACK.ZIP about PACK.ZIP", "\\INNER.TXT about INNER.TXT",
+                                         "\\SUB\\D.TXT about D.TXT"};
+  for (const auto mode : {testing::WriteFaults::Mode::kFail, testing::WriteFaults::Mode::kStop}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE((mode == testing::WriteFaults::Mode::kFail ? "fail" : "stop") +
+                   std::string(" at write ") + std::to_string(n));
+      testing::WriteFileBytes(image_, diskette);
+      testing::WriteFileBytes(f.DatabasePath(), database);
+      ASSERT_TRUE(OpenDatabase(f.session, f.prompter));
+      f.MapDriveA(image_);
+      f.prompter = testing::ScriptedPrompter();
+      f.prompter.Answering(Answer::kYes);
+      bool reached = false;
+      {
+        const testing::WriteFaults faults("BOX.QBW", n, mode);
+        DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 2);
+        reached = faults.reached();
+      }
+      std::vector<std::string> names = NamesWithComments();
+      const bool listed = names.size() == 6;
+      if (listed) names.erase(names.begin() + 1);  // B.TXT, still listed
+      EXPECT_EQ(names, kept);
+      if (f.prompter.Message() == "Disk WORK1 updated in database O.K.") {
+        EXPECT_FALSE(listed);
+      }
+      if (!reached) break;
+    }
+  }
 }
 
 TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {

@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+
+#include "platform/host/io_error.h"
 
 namespace qb::testing {
 
@@ -52,6 +57,32 @@ void WritesRefused::Lift() {
     close(original);
   }
   saved_.clear();
+}
+
+namespace {
+WriteFaults* active_faults = nullptr;
+}  // namespace
+
+WriteFaults::WriteFaults(std::string path_part, int n, Mode mode, int also)
+    : path_part_(std::move(path_part)), n_(n), mode_(mode), also_(also) {
+  active_faults = this;
+  SetWriteFaultHook(&WriteFaults::Hook);
+}
+
+WriteFaults::~WriteFaults() {
+  SetWriteFaultHook(nullptr);
+  active_faults = nullptr;
+}
+
+void WriteFaults::Hook(const std::string& path, WriteCall kind) {
+  WriteFaults* faults = active_faults;
+  if (faults == nullptr || path.find(faults->path_part_) == std::string::npos) return;
+  faults->calls_ += kind == WriteCall::kWrite ? 'w' : kind == WriteCall::kTruncate ? 't' : 's';
+  const int call = ++faults->count_;
+  if (call == faults->n_ || call == faults->also_ ||
+      (faults->mode_ == Mode::kStop && call > faults->n_)) {
+    throw IoError("injected write fault on " + path + " (call " + std::to_string(call) + ")", EIO);
+  }
 }
 
 }  // namespace qb::testing

@@ -74,9 +74,10 @@ TEST_F(FailedUpdateTest, TheFileListStillLeadsToTheFilesItShows) {
   }
 }
 
-// The file is deleted from its diskette and the block shortened in place, but the new catalogue
-// of the diskette cannot be appended: the File List shows what the block now holds.
-TEST_F(FailedUpdateTest, AfterADeletionTheFileListShowsTheShortenedBlock) {
+// The file is deleted from its diskette but the database cannot grow: neither the shorter
+// block nor the new catalogue is written, the old block is never written over, and the File
+// List shows what the database still holds, each row leading to its own file.
+TEST_F(FailedUpdateTest, AfterADeletionTheFileListShowsTheBlockTheDatabaseHolds) {
   // Slots enough that the database ends past every byte the deletion writes on the diskette
   // (its FAT and root directory), so that the limit stops only the database from growing.
   Start(testing::BuildDatabase(
@@ -92,15 +93,17 @@ TEST_F(FailedUpdateTest, AfterADeletionTheFileListShowsTheShortenedBlock) {
     Key('Y', 0, 'y');  // delete A.TXT
     Settle();
   }
-  EXPECT_EQ(ListLines("FILELIST"), std::vector<std::string>{"B.TXT           "});
-  ClickLine("FILELIST", 0);
+  EXPECT_EQ(ListLines("FILELIST"),
+            (std::vector<std::string>{"A.TXT           ", "B.TXT           "}));
+  ClickLine("FILELIST", 1);
   Settle();
   EXPECT_EQ(Text("DIRTEXT"), " \\");
   Key(term::key::kInsert);
   Type("kept");
   Enter();
   Settle();
-  EXPECT_EQ(StoredComment(1, 0), "kept");
+  EXPECT_EQ(StoredComment(1, 1), "kept");
+  EXPECT_EQ(StoredComment(1, 0), "");
 }
 
 }  // namespace

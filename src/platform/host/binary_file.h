@@ -60,9 +60,20 @@ class BinaryFile {
   std::string path_;
 };
 
+// For tests of what a failed or interrupted write leaves behind: when set, called before
+// every WriteAt, Truncate and Sync of any BinaryFile with the file's path and the call; it may
+// throw IoError to make that call fail before it changes anything. The program never sets one.
+enum class WriteCall { kWrite, kTruncate, kSync };
+using WriteFaultHook = void (*)(const std::string& path, WriteCall call);
+void SetWriteFaultHook(WriteFaultHook hook);
+
 // Renames `from` to `to`. Without `replace_existing` an existing `to` makes it fail (EEXIST),
 // as a DOS rename does. Throws IoError.
 void RenameFile(const std::string& from, const std::string& to, bool replace_existing);
+
+// Makes the folder holding `path` durable: after a rename, so that a power loss keeps the new
+// name. Throws IoError.
+void SyncFolderOf(const std::string& path);
 
 // Deletes the file; false when that fails (callers that clean up ignore it).
 bool RemoveFile(const std::string& path);
