@@ -149,8 +149,6 @@ void ConvertDatabase(const std::string& path) {
     }
     throw;
   }
-  // Both names in place: the folder is made durable so that they last.
-  SyncFolderOf(path);
 }
 
 }  // namespace qb

@@ -1,5 +1,5 @@
-// Whole-file replacement that a crash cannot leave half written: the new contents go to a
-// temporary file in the same directory, which is then renamed over the old file.
+// Whole-file replacement that a crash cannot leave half written: the new contents go to a new
+// file (new_file.h) that replaces the old one in one step once complete.
 #pragma once
 
 #include <string>

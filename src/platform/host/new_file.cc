@@ -13,6 +13,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/host/binary_file.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
@@ -163,6 +164,7 @@ void NewFile::Commit(bool replace_existing) {
   }
   // The data were made durable before the name was given, so closing cannot lose them.
   ::close(std::exchange(fd_, -1));
+  SyncFolderOf(target_);
 }
 
 }  // namespace qb

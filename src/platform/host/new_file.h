@@ -37,7 +37,8 @@ class NewFile {
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
   // followed); without, an existing name makes it fail (EEXIST). Throws IoError, and the
-  // target is then as it was.
+  // target is then as it was; except when only the folder could not be made durable after the
+  // name was given (the file is then in place, but a power loss may still undo the name).
   void Commit(bool replace_existing);
 
   const std::string& target() const { return target_; }
