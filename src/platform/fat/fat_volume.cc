@@ -149,6 +149,42 @@ void FatVolume::WriteLabel(const uint8_t* label, DosStamp now) {
   storage_->Flush();
 }
 
+std::vector<bool> FatVolume::ClustersReachedByOthers(uint32_t dir_cluster, size_t slot) {
+  const uint32_t max = geometry_.MaxCluster();
+  std::vector<bool> reached(size_t{max} + 1, false);
+  std::vector<bool> directory_seen(size_t{max} + 1, false);
+  const auto mark = [&](uint32_t first) {
+    for (uint32_t c : fat_.Follow(first, geometry_.cluster_count).clusters) reached[c] = true;
+  };
+  // Each directory is read once, so loops end; the slot budget bounds cross-linked ones.
+  size_t slots_left = 16 * kMaxDirectoryEntries;
+  std::vector<uint32_t> pending = {0};
+  while (!pending.empty()) {
+    const uint32_t cluster = pending.back();
+    pending.pop_back();
+    const Directory dir = ReadDirectory(cluster);
+    if (dir.SlotCount() > slots_left)
+      throw DosError("directory tree too large", dos::kGeneralFailure);
+    slots_left -= dir.SlotCount();
+    if (cluster != 0) mark(cluster);
+    for (size_t s = 0; s < dir.SlotCount(); ++s) {
+      const DirEntry entry = dir.Entry(s);
+      if (entry.IsEnd()) break;
+      if (!entry.IsShortEntry() || entry.IsLabel() || entry.raw()[0] == '.') continue;
+      if (cluster == dir_cluster && s == slot) continue;
+      const uint32_t first = entry.first_cluster();
+      if (!fat_.IsLink(first)) continue;
+      if (!entry.IsDirectory()) {
+        mark(first);
+      } else if (!directory_seen[first]) {
+        directory_seen[first] = true;
+        pending.push_back(first);
+      }
+    }
+  }
+  return reached;
+}
+
 void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   RequireWritable();
   const DirEntry entry = dir.Entry(slot);
@@ -167,6 +203,14 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   const FatTable::Chain chain = entry.first_cluster() == 0
                                     ? FatTable::Chain{}
                                     : fat_.Follow(entry.first_cluster(), geometry_.cluster_count);
+  // A cross-linked cluster freed here would be handed out again under a file or directory
+  // that still holds it.
+  if (!chain.clusters.empty()) {
+    const std::vector<bool> reached = ClustersReachedByOthers(dir.first_cluster, slot);
+    for (uint32_t cluster : chain.clusters) {
+      if (reached[cluster]) throw DosError("cross-linked clusters", dos::kGeneralFailure);
+    }
+  }
 
   // The entry and the long-name parts right before it that carry its checksum.
   const uint8_t checksum = LongNameChecksum(entry.name11());

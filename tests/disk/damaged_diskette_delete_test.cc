@@ -1,0 +1,134 @@
+// Deleting files from damaged diskettes: a delete that would free a cluster still in use leaves
+// the image byte for byte as it was, and one that goes ahead adds nothing that fsck.fat -n
+// finds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "disk/diskette_files.h"
+#include "fat/fat_fixture.h"
+#include "platform/fat/dos_errors.h"
+
+namespace qb {
+namespace {
+
+using testing::FatImage;
+
+// What fsck.fat -n complains of, one line per complaint: its banner, the summary and the
+// indented second lines left out.
+std::vector<std::string> FsckComplaints(const std::string& image) {
+  std::istringstream out(testing::FsckCheck(image).output);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) {
+    if (line.empty() || line[0] == ' ' || line.rfind("fsck.fat ", 0) == 0 ||
+        line == "Leaving filesystem unchanged." || line.rfind(image + ":", 0) == 0) {
+      continue;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class DamagedDisketteDeleteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::PrepareFatTools();
+    drives_.UseMap({});
+  }
+
+  // Files of four 512-byte clusters each, in the root and two folders down.
+  FatImage Sample(const std::string& name) {
+    FatImage image(dir_.File(name), "DAMAGED", 1440);
+    image.File("A.BIN", std::string(2000, 'a'))
+        .File("B.BIN", std::string(2000, 'b'))
+        .Directory("SUB")
+        .Directory("SUB/DEEP")
+        .File("SUB/DEEP/C.BIN", std::string(2000, 'c'))
+        .File("D.TXT", "d");
+    drives_.Map('A', {image.path()});
+    return image;
+  }
+  static bool Lists(const std::string& image, const std::string& dir, const std::string& name) {
+    for (const testing::MdirLine& line : testing::MdirEntries(image, dir)) {
+      if (line.name == name) return true;
+    }
+    return false;
+  }
+
+  testing::TempDir dir_;
+  fat::DriveRegistry drives_;
+};
+
+TEST_F(DamagedDisketteDeleteTest, AChainThatAnotherEntryReachesIsNotFreed) {
+  const struct {
+    const char* what;
+    std::function<void(FatImage&)> damage;
+    const char* path;
+  } cases[] = {
+      {"the file runs into another file",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("A.BIN").back(), i.Clusters("B.BIN")[1]); },
+       "A:\\A.BIN"},
+      {"another file runs into the file",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("A.BIN").back(), i.Clusters("B.BIN")[1]); },
+       "A:\\B.BIN"},
+      {"a file two folders down runs into the file",
+       [](FatImage& i) {
+         i.SetFatEntry(i.Clusters("SUB/DEEP/C.BIN").back(), i.Clusters("A.BIN")[2]);
+       },
+       "A:\\A.BIN"},
+      {"the file runs into a directory's first cluster",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("A.BIN").back(), i.Clusters("SUB/DEEP")[0]); },
+       "A:\\A.BIN"},
+      {"a directory's chain runs into the file",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("SUB").back(), i.Clusters("A.BIN")[1]); },
+       "A:\\A.BIN"},
+      {"a file in the folder runs into the file",
+       [](FatImage& i) {
+         i.SetFatEntry(i.Clusters("A.BIN").back(), i.Clusters("SUB/DEEP/C.BIN")[0]);
+       },
+       "A:\\SUB\\DEEP\\C.BIN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FatImage image = Sample("x.img");
+    c.damage(image);
+    const std::string before = testing::ReadFileBytes(image.path());
+    EXPECT_EQ(DeleteDisketteFile(drives_, c.path), dos::kGeneralFailure);
+    EXPECT_TRUE(testing::ReadFileBytes(image.path()) == before);
+    // An entry that shares nothing is still deleted, and adds no complaint of its own.
+    const std::vector<std::string> complaints = FsckComplaints(image.path());
+    EXPECT_FALSE(complaints.empty()) << "the damage is what fsck sees";
+    EXPECT_EQ(DeleteDisketteFile(drives_, "A:\\D.TXT"), 0);
+    EXPECT_EQ(FsckComplaints(image.path()), complaints);
+    std::filesystem::remove(image.path());
+  }
+}
+
+// Directories whose chains loop back, into themselves or an ancestor: the walk over the volume
+// ends, and the delete goes on.
+TEST_F(DamagedDisketteDeleteTest, LoopingDirectoriesEndTheWalk) {
+  const struct {
+    const char* what;
+    std::function<void(FatImage&)> damage;
+  } cases[] = {
+      {"into itself",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("SUB")[0], i.Clusters("SUB")[0]); }},
+      {"into its parent",
+       [](FatImage& i) { i.SetFatEntry(i.Clusters("SUB/DEEP")[0], i.Clusters("SUB")[0]); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FatImage image = Sample("loop.img");
+    c.damage(image);
+    const std::vector<std::string> complaints = FsckComplaints(image.path());
+    EXPECT_EQ(DeleteDisketteFile(drives_, "A:\\B.BIN"), 0);
+    EXPECT_FALSE(Lists(image.path(), "", "B.BIN"));
+    EXPECT_EQ(FsckComplaints(image.path()), complaints);
+    std::filesystem::remove(image.path());
+  }
+}
+
+}  // namespace
+}  // namespace qb
