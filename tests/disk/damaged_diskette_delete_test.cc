@@ -130,5 +130,52 @@ TEST_F(DamagedDisketteDeleteTest, LoopingDirectoriesEndTheWalk) {
   }
 }
 
+// A cluster marked bad stays marked: freed, it would be given to the next file written. Its
+// entry holds the mark in place of the link, so nothing of the chain lies past it; clusters
+// that followed it were lost before the delete.
+TEST_F(DamagedDisketteDeleteTest, BadClustersInAChainStayBad) {
+  const struct {
+    const char* what;
+    int size_kb;
+    uint32_t bad_mark;
+    size_t bad_index;  // of the file's clusters
+  } cases[] = {
+      {"FAT12, the last cluster", 1440, 0xFF7, 9},
+      {"FAT12, a middle cluster", 1440, 0xFF7, 4},
+      {"FAT16, the last cluster", 16384, 0xFFF7, 2},
+      {"FAT16, the first cluster", 16384, 0xFFF7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FatImage image(dir_.File("bad.img"), "", c.size_kb);
+    image.File("BIG.BIN", std::string(5000, 'b')).File("KEEP.TXT", "keep");
+    drives_.Map('A', {image.path()});
+    const std::vector<uint32_t> clusters = image.Clusters("BIG.BIN");
+    ASSERT_GT(clusters.size(), c.bad_index);
+    image.SetFatEntry(clusters[c.bad_index], c.bad_mark);
+    const int64_t free_before = testing::MdirFreeBytes(image.path());
+    const int64_t cluster_bytes = 5000 / static_cast<int64_t>(clusters.size()) / 512 * 512 + 512;
+
+    EXPECT_EQ(DeleteDisketteFile(drives_, "A:\\BIG.BIN"), 0);
+    EXPECT_FALSE(Lists(image.path(), "", "BIG.BIN"));
+    // The clusters before the bad one are free again, the bad one is not.
+    EXPECT_EQ(testing::MdirFreeBytes(image.path()),
+              free_before + static_cast<int64_t>(c.bad_index) * cluster_bytes);
+    // What followed the bad cluster is unowned, as it was; nothing else is wrong.
+    const std::vector<std::string> complaints = FsckComplaints(image.path());
+    if (c.bad_index + 1 == clusters.size()) {
+      EXPECT_TRUE(complaints.empty()) << complaints.front();
+    } else {
+      EXPECT_EQ(
+          complaints,
+          std::vector<std::string>{
+              "Reclaimed " + std::to_string(clusters.size() - c.bad_index - 1) +
+              " unused clusters (" +
+              std::to_string((clusters.size() - c.bad_index - 1) * cluster_bytes) + " bytes)."});
+    }
+    std::filesystem::remove(image.path());
+  }
+}
+
 }  // namespace
 }  // namespace qb

@@ -236,7 +236,11 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
     sectors_written.push_back(sector);
     WriteSlotSector(dir, s);
   }
-  for (uint32_t cluster : chain.clusters) fat_.Set(cluster, 0);
+  // A bad cluster stays marked bad: freed, it would be handed out again. Its entry holds the
+  // mark instead of a link, so it always ends what Follow walked.
+  for (uint32_t cluster : chain.clusters) {
+    if (!fat_.IsBad(fat_.Get(cluster))) fat_.Set(cluster, 0);
+  }
   for (uint64_t at : fat_.DirtySectors(geometry_.bytes_per_sector)) {
     for (uint32_t copy = 0; copy < geometry_.fat_count; ++copy) {
       storage_->Write(geometry_.FatOffset(copy) + at, fat_.bytes().data() + at,
