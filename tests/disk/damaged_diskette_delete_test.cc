@@ -1,6 +1,6 @@
-// Deleting files from damaged diskettes: a delete that would free a cluster still in use leaves
-// the image byte for byte as it was, and one that goes ahead adds nothing that fsck.fat -n
-// finds.
+// Deleting files from damaged diskettes and through failing writes: a delete either leaves the
+// image byte for byte as it was, or leaves nothing that fsck.fat -n finds but what fsck repairs
+// by itself without touching a live file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "disk/diskette_files.h"
 #include "fat/fat_fixture.h"
 #include "platform/fat/dos_errors.h"
+#include "platform/fat/storage.h"
 
 namespace qb {
 namespace {
@@ -31,12 +32,23 @@ std::vector<std::string> FsckComplaints(const std::string& image) {
   return lines;
 }
 
+// Complaints that fsck settles alone and that cost no live file: clusters nobody owns, long-name
+// parts of a deleted entry, FAT copies that differ where the first one is whole.
+bool RepairedWithoutLoss(const std::string& complaint) {
+  for (const char* harmless :
+       {"Reclaimed ", "Orphaned long file name part ", "FATs differ but appear to be intact."}) {
+    if (complaint.rfind(harmless, 0) == 0) return true;
+  }
+  return false;
+}
+
 class DamagedDisketteDeleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::PrepareFatTools();
     drives_.UseMap({});
   }
+  void TearDown() override { fat::FailWritesFromForTesting(0); }
 
   // Files of four 512-byte clusters each, in the root and two folders down.
   FatImage Sample(const std::string& name) {
@@ -175,6 +187,45 @@ TEST_F(DamagedDisketteDeleteTest, BadClustersInAChainStayBad) {
     }
     std::filesystem::remove(image.path());
   }
+}
+
+// Every write of a delete failing in turn, and every one after it, as when the drive is pulled
+// or the program is killed there. The long name's parts lie in the sector before the short
+// entry's, and the chain crosses FAT sectors (and entry 341, which straddles two of them).
+TEST_F(DamagedDisketteDeleteTest, AnInterruptedDeleteLeavesOnlyWhatFsckRepairsAlone) {
+  FatImage image(dir_.File("pristine.img"), "CUT", 1440);
+  std::vector<std::pair<std::string, std::string>> fillers;
+  for (int i = 0; i < 14; ++i) fillers.push_back({"F" + std::to_string(i) + ".TXT", "f"});
+  image.Files("", fillers).File("A long name for many clusters.bin", std::string(200000, 'z'));
+  const std::string pristine = testing::ReadFileBytes(image.path());
+  const std::string work = dir_.File("work.img");
+  drives_.Map('A', {work});
+
+  bool finished = false;
+  for (int n = 1; n <= 10 && !finished; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " fails");
+    testing::WriteFileBytes(work, pristine);
+    fat::FailWritesFromForTesting(n);
+    bool entry_deleted = true;
+    const int error = DeleteDisketteFile(drives_, "A:\\ALONGN~1.BIN", &entry_deleted);
+    fat::FailWritesFromForTesting(0);
+    finished = error == 0;
+    EXPECT_EQ(Lists(work, "", "ALONGN~1.BIN"), error != 0 && !entry_deleted);
+    if (error != 0) EXPECT_EQ(error, dos::kWriteFault);
+    if (n == 1) {
+      EXPECT_FALSE(entry_deleted);
+      EXPECT_TRUE(testing::ReadFileBytes(work) == pristine);
+    } else {
+      EXPECT_TRUE(error == 0 || entry_deleted);
+    }
+    for (const std::string& complaint : FsckComplaints(work)) {
+      EXPECT_TRUE(RepairedWithoutLoss(complaint)) << complaint;
+    }
+    if (finished) EXPECT_EQ(testing::FsckCheck(work).status, 0);
+  }
+  EXPECT_TRUE(finished);
+  // The other files are whole whatever happened.
+  EXPECT_EQ(testing::MdirEntries(work, "").size(), 14u);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ std::vector<bool> FatVolume::ClustersReachedByOthers(uint32_t dir_cluster, size_
   return reached;
 }
 
-void FatVolume::DeleteFile(Directory& dir, size_t slot) {
+DeleteOutcome FatVolume::DeleteFile(Directory& dir, size_t slot) {
   RequireWritable();
   const DirEntry entry = dir.Entry(slot);
   if (!entry.IsShortEntry() || entry.IsLabel() || entry.IsDirectory() ||
@@ -225,29 +225,52 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   }
   for (size_t s : marked) dir.bytes[s * kEntryBytes] = 0xE5;
   // Directory first, FAT second: an interruption leaves lost clusters, never a live entry
-  // pointing at freed ones.
+  // pointing at freed ones. The short entry's sector first, then the long-name parts before
+  // it: parts left behind a deleted entry are orphans that fsck removes by itself, while a
+  // live entry behind half its name would need a person to decide.
   std::vector<uint64_t> sectors_written;
-  for (size_t s : marked) {
-    const uint64_t sector = dir.SlotPosition(s) / geometry_.bytes_per_sector;
-    if (std::find(sectors_written.begin(), sectors_written.end(), sector) !=
-        sectors_written.end()) {
-      continue;
+  try {
+    for (size_t s : marked) {
+      const uint64_t sector = dir.SlotPosition(s) / geometry_.bytes_per_sector;
+      if (std::find(sectors_written.begin(), sectors_written.end(), sector) !=
+          sectors_written.end()) {
+        continue;
+      }
+      WriteSlotSector(dir, s);
+      sectors_written.push_back(sector);
     }
-    sectors_written.push_back(sector);
-    WriteSlotSector(dir, s);
+    // Durable before any FAT sector changes, whatever order the device keeps.
+    storage_->Flush();
+  } catch (const IoError&) {
+    if (sectors_written.empty()) throw;
+    return DeleteOutcome::kEntryDeletedUnfinished;
   }
+
   // A bad cluster stays marked bad: freed, it would be handed out again. Its entry holds the
   // mark instead of a link, so it always ends what Follow walked.
   for (uint32_t cluster : chain.clusters) {
     if (!fat_.IsBad(fat_.Get(cluster))) fat_.Set(cluster, 0);
   }
-  for (uint64_t at : fat_.DirtySectors(geometry_.bytes_per_sector)) {
-    for (uint32_t copy = 0; copy < geometry_.fat_count; ++copy) {
-      storage_->Write(geometry_.FatOffset(copy) + at, fat_.bytes().data() + at,
-                      geometry_.bytes_per_sector);
+  // One write per copy, from its first changed sector to its last (the sectors between are
+  // the same in every copy, checked above): a FAT12 entry that straddles two sectors is never
+  // left half freed by a failure between them. The first copy before the next: fsck takes the
+  // first when they differ, and every state of it is the old chain, freed or not, which only
+  // loses clusters.
+  try {
+    const std::set<uint64_t> dirty = fat_.DirtySectors(geometry_.bytes_per_sector);
+    if (!dirty.empty()) {
+      const uint64_t begin = *dirty.begin();
+      const uint64_t end = *dirty.rbegin() + geometry_.bytes_per_sector;
+      for (uint32_t copy = 0; copy < geometry_.fat_count; ++copy) {
+        storage_->Write(geometry_.FatOffset(copy) + begin, fat_.bytes().data() + begin,
+                        static_cast<size_t>(end - begin));
+      }
     }
+    storage_->Flush();
+  } catch (const IoError&) {
+    return DeleteOutcome::kEntryDeletedUnfinished;
   }
-  storage_->Flush();
+  return DeleteOutcome::kDeleted;
 }
 
 }  // namespace qb::fat
