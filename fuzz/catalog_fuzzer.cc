@@ -226,6 +226,11 @@ void DeleteAndCheck(const std::string& image) {
   const std::vector<bool> others = WalkTree(*volume, fat_before, target).reached;
   qb::fat::Directory dir = volume->ReadDirectory(target.directory);
   const uint64_t entry_at = dir.SlotPosition(target.slot);
+  std::vector<bool> own(size_t{g.MaxCluster()} + 1, false);
+  for (uint32_t c :
+       fat_before.Follow(dir.Entry(target.slot).first_cluster(), g.cluster_count).clusters) {
+    own[c] = true;
+  }
   // The entry and the slots before it, where its long-name parts may lie.
   std::vector<bool> may_mark(before.size(), false);
   for (size_t s = 0; s <= target.slot; ++s) {
@@ -241,7 +246,8 @@ void DeleteAndCheck(const std::string& image) {
   }
   const std::vector<uint8_t> after = ReadImage(image);
   if (after.size() != before.size() || after[entry_at] != 0xE5) __builtin_trap();
-  // Every FAT copy equal to the first, and only unreached, not bad clusters freed in it.
+  // Every FAT copy equal to the first, and only clusters of the file's chain freed in it that
+  // no other entry reaches and that are not marked bad.
   const qb::fat::FatTable fat_after = FatCopy(after, g, 0);
   for (uint32_t copy = 1; copy < g.fat_count; ++copy) {
     if (FatCopy(after, g, copy).bytes() != fat_after.bytes()) __builtin_trap();
@@ -249,7 +255,9 @@ void DeleteAndCheck(const std::string& image) {
   for (uint32_t c = 2; c <= g.MaxCluster(); ++c) {
     const uint32_t old_value = fat_before.Get(c);
     if (fat_after.Get(c) == old_value) continue;
-    if (fat_after.Get(c) != 0 || others[c] || fat_before.IsBad(old_value)) __builtin_trap();
+    if (fat_after.Get(c) != 0 || !own[c] || others[c] || fat_before.IsBad(old_value)) {
+      __builtin_trap();
+    }
   }
   // Outside the FATs, only first bytes of the entry's directory slots (its long-name parts).
   // Blocks compared with memcmp first: a byte loop over the image would cost most of the run.

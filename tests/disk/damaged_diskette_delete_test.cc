@@ -211,7 +211,9 @@ TEST_F(DamagedDisketteDeleteTest, AnInterruptedDeleteLeavesOnlyWhatFsckRepairsAl
     fat::FailWritesFromForTesting(0);
     finished = error == 0;
     EXPECT_EQ(Lists(work, "", "ALONGN~1.BIN"), error != 0 && !entry_deleted);
-    if (error != 0) EXPECT_EQ(error, dos::kWriteFault);
+    if (error != 0) {
+      EXPECT_EQ(error, dos::kWriteFault);
+    }
     if (n == 1) {
       EXPECT_FALSE(entry_deleted);
       EXPECT_TRUE(testing::ReadFileBytes(work) == pristine);
@@ -221,7 +223,9 @@ TEST_F(DamagedDisketteDeleteTest, AnInterruptedDeleteLeavesOnlyWhatFsckRepairsAl
     for (const std::string& complaint : FsckComplaints(work)) {
       EXPECT_TRUE(RepairedWithoutLoss(complaint)) << complaint;
     }
-    if (finished) EXPECT_EQ(testing::FsckCheck(work).status, 0);
+    if (finished) {
+      EXPECT_EQ(testing::FsckCheck(work).status, 0);
+    }
   }
   EXPECT_TRUE(finished);
   // The other files are whole whatever happened.
