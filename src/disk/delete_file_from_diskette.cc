@@ -103,9 +103,12 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   prompter.SetMessage("Deleting file " + name + " from diskette " + expected + ".");
   // A name or path from the database that is not plain, or an archive member's name, could
   // name another file on the diskette than the one the user confirmed.
+  // A failure after the entry was written leaves the file gone from the diskette: the
+  // catalogue must follow it all the same.
+  bool entry_deleted = false;
   if (!IsPlainName(name) || !IsPlainDirectoryPath(directory_path) ||
       IsArchiveMember(disk, index, directory) ||
-      DeleteDisketteFile(session.drives, drive + path) != 0) {
+      (DeleteDisketteFile(session.drives, drive + path, &entry_deleted) != 0 && !entry_deleted)) {
     prompter.Bell();
     prompter.SetMessage("File " + path + " not deleted.  Check for Write Protected diskette.");
     prompter.SetBusy(false);
@@ -137,6 +140,11 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   InDeleteFilesMode delete_mode(window);
   Answer answer = Answer::kOk;
   UpdateDisk(session, prompter, delete_mode, label, answer);
+  if (entry_deleted) {
+    prompter.Bell();
+    prompter.SetMessage("File " + path + " deleted, but writing diskette " + expected +
+                        " failed: its space may not be free.  Check the diskette.");
+  }
   prompter.SetBusy(false);
 }
 

@@ -45,16 +45,20 @@ int OpenDisketteFile(fat::DriveRegistry& drives, std::string_view path,
   return 0;
 }
 
-int DeleteDisketteFile(fat::DriveRegistry& drives, std::string_view path) {
+int DeleteDisketteFile(fat::DriveRegistry& drives, std::string_view path, bool* entry_deleted) {
+  if (entry_deleted) *entry_deleted = false;
   OpenedDirectory opened;
   size_t slot = 0;
   if (int error = Locate(drives, path, true, true, opened, slot)) return error;
   try {
-    opened.volume->DeleteFile(opened.directory, slot);
-    return 0;
+    if (opened.volume->DeleteFile(opened.directory, slot) == fat::DeleteOutcome::kDeleted) {
+      return 0;
+    }
   } catch (const IoError& error) {
     return DosErrorOf(error);
   }
+  if (entry_deleted) *entry_deleted = true;
+  return dos::kWriteFault;
 }
 
 }  // namespace qb

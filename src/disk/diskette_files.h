@@ -19,7 +19,10 @@ int OpenDisketteFile(fat::DriveRegistry& drives, std::string_view path,
 
 // Deletes the file: its entry and long-name entries marked deleted, its chain freed in every
 // FAT copy. 0; 2 or 3 as above; 5 for a read-only file, a directory or the label; 19 for a
-// write-protected diskette; or the drive's error.
-int DeleteDisketteFile(fat::DriveRegistry& drives, std::string_view path);
+// write-protected diskette; 31 for a chain that another file or directory also uses; or the
+// drive's error. With an error, `entry_deleted` (when given) tells whether the file is gone
+// all the same: its entry was written, a later write of the FAT failed.
+int DeleteDisketteFile(fat::DriveRegistry& drives, std::string_view path,
+                       bool* entry_deleted = nullptr);
 
 }  // namespace qb

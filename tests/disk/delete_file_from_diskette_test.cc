@@ -11,6 +11,7 @@
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "disk/update_disk.h"
+#include "platform/fat/storage.h"
 #include "support/diskette_images.h"
 #include "support/failing_writes.h"
 #include "support/run_command.h"
@@ -237,6 +238,38 @@ TEST_F(DeleteFileTest, AFileThatCannotBeDeletedLeavesDisketteAndDatabase) {
   EXPECT_EQ(f.prompter.bells(), 3);
   EXPECT_EQ(testing::ReadFileBytes(image_), diskette);
   EXPECT_EQ(f.DatabaseBytes(), database);
+}
+
+// The diskette's writes failing from the first (the entry), or from the second (the FAT): a
+// failure before the entry changes nothing anywhere; one after it leaves the file gone from the
+// diskette, which the window says and the catalogue follows.
+TEST_F(DeleteFileTest, AFailedDisketteWriteIsReportedAsWhatHappened) {
+  const std::string diskette = testing::ReadFileBytes(image_);
+  const std::string database = f.DatabaseBytes();
+  fat::FailWritesFromForTesting(1);
+  f.prompter.Answering(Answer::kYes);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 2);
+  fat::FailWritesFromForTesting(0);
+  EXPECT_EQ(f.prompter.Message(), "File \\B.TXT not deleted.  Check for Write Protected diskette.");
+  EXPECT_TRUE(testing::ReadFileBytes(image_) == diskette);
+  EXPECT_TRUE(f.DatabaseBytes() == database);
+
+  fat::FailWritesFromForTesting(2);
+  f.prompter.Answering(Answer::kYes);
+  DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 2);
+  fat::FailWritesFromForTesting(0);
+  EXPECT_EQ(f.prompter.Message(),
+            "File \\B.TXT deleted, but writing diskette WORK1 failed: its space may not be "
+            "free.  Check the diskette.");
+  EXPECT_EQ(f.prompter.bells(), 2);
+  EXPECT_FALSE(f.prompter.busy());
+  EXPECT_EQ(Mdir(image_).find("B        TXT"), std::string::npos);
+  const testing::CommandResult fsck = testing::Run({"fsck.fat", "-n", image_});
+  EXPECT_NE(fsck.output.find("Reclaimed 10 unused clusters"), std::string::npos) << fsck.output;
+  EXPECT_EQ(NamesWithComments(),
+            (std::vector<std::string>{"\\A.TXT about A.TXT", "\\C.TXT about C.TXT",
+                                      "\\PACK.ZIP about PACK.ZIP", "\\INNER.TXT about INNER.TXT",
+                                      "\\SUB\\D.TXT about D.TXT"}));
 }
 
 TEST_F(DeleteFileTest, AnArchiveMemberIsNeverTakenForTheFileOfItsNameBesideTheArchive) {

@@ -125,6 +125,51 @@ class FatImage {
     RunOk({"mdel", "-i", path_, "::/" + dos_path});
     return *this;
   }
+  // The clusters of `dos_path`'s chain in order, as mshowfat lists them ("<3-5> <9>").
+  std::vector<uint32_t> Clusters(const std::string& dos_path) const {
+    const std::string out = RunOk({"mshowfat", "-i", path_, "::/" + dos_path});
+    static const std::regex kRun(R"(<(\d+)(?:-(\d+))?>)");
+    std::vector<uint32_t> clusters;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), kRun); it != std::sregex_iterator();
+         ++it) {
+      const uint32_t first = static_cast<uint32_t>(std::stoul((*it)[1]));
+      const uint32_t last = (*it)[2].matched ? static_cast<uint32_t>(std::stoul((*it)[2])) : first;
+      for (uint32_t c = first; c <= last; ++c) clusters.push_back(c);
+    }
+    EXPECT_FALSE(clusters.empty()) << out;
+    return clusters;
+  }
+  // Sets FAT entry `cluster` to `value` in every FAT copy (FAT12 or FAT16, by the cluster
+  // count): cross-links, bad-cluster marks and loops that no tool writes.
+  FatImage& SetFatEntry(uint32_t cluster, uint32_t value) {
+    std::string bytes = ReadFileBytes(path_);
+    const auto u8 = [&](size_t at) {
+      return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]));
+    };
+    const auto u16 = [&](size_t at) { return u8(at) | u8(at + 1) << 8; };
+    const uint32_t sector = u16(11);
+    const uint32_t fat_sectors = u16(22);
+    const uint32_t root_sectors = (u16(17) * 32 + sector - 1) / sector;
+    const uint32_t total = u16(19) != 0 ? u16(19) : (u16(32) | u16(34) << 16);
+    const uint32_t data = u16(14) + u8(16) * fat_sectors + root_sectors;
+    const bool fat12 = (total - data) / u8(13) < 4085;
+    for (uint32_t copy = 0; copy < u8(16); ++copy) {
+      const size_t fat = (u16(14) + size_t{copy} * fat_sectors) * sector;
+      if (!fat12) {
+        bytes[fat + cluster * 2] = static_cast<char>(value & 0xFF);
+        bytes[fat + cluster * 2 + 1] = static_cast<char>(value >> 8);
+        continue;
+      }
+      const size_t at = fat + cluster + cluster / 2;
+      uint32_t word = u16(at);
+      word = (cluster & 1) ? (word & 0x000F) | (value & 0xFFF) << 4
+                           : (word & 0xF000) | (value & 0xFFF);
+      bytes[at] = static_cast<char>(word & 0xFF);
+      bytes[at + 1] = static_cast<char>(word >> 8);
+    }
+    WriteFileBytes(path_, bytes);
+    return *this;
+  }
   // Writes `spelling` over the start of the root entry whose 11 name bytes are `name11`: names
   // no tool writes (lower case, other systems' tools, damage).
   FatImage& RespellRootEntry(const std::string& name11, const std::string& spelling) {

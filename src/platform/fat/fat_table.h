@@ -20,6 +20,7 @@ class FatTable {
 
   bool IsEndOfChain(uint32_t value) const { return value >= end_of_chain_; }
   bool IsLink(uint32_t value) const { return value >= 2 && value <= max_cluster_; }
+  bool IsBad(uint32_t value) const { return value == end_of_chain_ - 1; }
   uint32_t CountFree() const;
 
   struct Chain {

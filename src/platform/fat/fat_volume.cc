@@ -149,7 +149,43 @@ void FatVolume::WriteLabel(const uint8_t* label, DosStamp now) {
   storage_->Flush();
 }
 
-void FatVolume::DeleteFile(Directory& dir, size_t slot) {
+std::vector<bool> FatVolume::ClustersReachedByOthers(uint32_t dir_cluster, size_t slot) {
+  const uint32_t max = geometry_.MaxCluster();
+  std::vector<bool> reached(size_t{max} + 1, false);
+  std::vector<bool> directory_seen(size_t{max} + 1, false);
+  const auto mark = [&](uint32_t first) {
+    for (uint32_t c : fat_.Follow(first, geometry_.cluster_count).clusters) reached[c] = true;
+  };
+  // Each directory is read once, so loops end; the slot budget bounds cross-linked ones.
+  size_t slots_left = 16 * kMaxDirectoryEntries;
+  std::vector<uint32_t> pending = {0};
+  while (!pending.empty()) {
+    const uint32_t cluster = pending.back();
+    pending.pop_back();
+    const Directory dir = ReadDirectory(cluster);
+    if (dir.SlotCount() > slots_left)
+      throw DosError("directory tree too large", dos::kGeneralFailure);
+    slots_left -= dir.SlotCount();
+    if (cluster != 0) mark(cluster);
+    for (size_t s = 0; s < dir.SlotCount(); ++s) {
+      const DirEntry entry = dir.Entry(s);
+      if (entry.IsEnd()) break;
+      if (!entry.IsShortEntry() || entry.IsLabel() || entry.raw()[0] == '.') continue;
+      if (cluster == dir_cluster && s == slot) continue;
+      const uint32_t first = entry.first_cluster();
+      if (!fat_.IsLink(first)) continue;
+      if (!entry.IsDirectory()) {
+        mark(first);
+      } else if (!directory_seen[first]) {
+        directory_seen[first] = true;
+        pending.push_back(first);
+      }
+    }
+  }
+  return reached;
+}
+
+DeleteOutcome FatVolume::DeleteFile(Directory& dir, size_t slot) {
   RequireWritable();
   const DirEntry entry = dir.Entry(slot);
   if (!entry.IsShortEntry() || entry.IsLabel() || entry.IsDirectory() ||
@@ -167,6 +203,14 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   const FatTable::Chain chain = entry.first_cluster() == 0
                                     ? FatTable::Chain{}
                                     : fat_.Follow(entry.first_cluster(), geometry_.cluster_count);
+  // A cross-linked cluster freed here would be handed out again under a file or directory
+  // that still holds it.
+  if (!chain.clusters.empty()) {
+    const std::vector<bool> reached = ClustersReachedByOthers(dir.first_cluster, slot);
+    for (uint32_t cluster : chain.clusters) {
+      if (reached[cluster]) throw DosError("cross-linked clusters", dos::kGeneralFailure);
+    }
+  }
 
   // The entry and the long-name parts right before it that carry its checksum.
   const uint8_t checksum = LongNameChecksum(entry.name11());
@@ -181,25 +225,52 @@ void FatVolume::DeleteFile(Directory& dir, size_t slot) {
   }
   for (size_t s : marked) dir.bytes[s * kEntryBytes] = 0xE5;
   // Directory first, FAT second: an interruption leaves lost clusters, never a live entry
-  // pointing at freed ones.
+  // pointing at freed ones. The short entry's sector first, then the long-name parts before
+  // it: parts left behind a deleted entry are orphans that fsck removes by itself, while a
+  // live entry behind half its name would need a person to decide.
   std::vector<uint64_t> sectors_written;
-  for (size_t s : marked) {
-    const uint64_t sector = dir.SlotPosition(s) / geometry_.bytes_per_sector;
-    if (std::find(sectors_written.begin(), sectors_written.end(), sector) !=
-        sectors_written.end()) {
-      continue;
+  try {
+    for (size_t s : marked) {
+      const uint64_t sector = dir.SlotPosition(s) / geometry_.bytes_per_sector;
+      if (std::find(sectors_written.begin(), sectors_written.end(), sector) !=
+          sectors_written.end()) {
+        continue;
+      }
+      WriteSlotSector(dir, s);
+      sectors_written.push_back(sector);
     }
-    sectors_written.push_back(sector);
-    WriteSlotSector(dir, s);
+    // Durable before any FAT sector changes, whatever order the device keeps.
+    storage_->Flush();
+  } catch (const IoError&) {
+    if (sectors_written.empty()) throw;
+    return DeleteOutcome::kEntryDeletedUnfinished;
   }
-  for (uint32_t cluster : chain.clusters) fat_.Set(cluster, 0);
-  for (uint64_t at : fat_.DirtySectors(geometry_.bytes_per_sector)) {
-    for (uint32_t copy = 0; copy < geometry_.fat_count; ++copy) {
-      storage_->Write(geometry_.FatOffset(copy) + at, fat_.bytes().data() + at,
-                      geometry_.bytes_per_sector);
+
+  // A bad cluster stays marked bad: freed, it would be handed out again. Its entry holds the
+  // mark instead of a link, so it always ends what Follow walked.
+  for (uint32_t cluster : chain.clusters) {
+    if (!fat_.IsBad(fat_.Get(cluster))) fat_.Set(cluster, 0);
+  }
+  // One write per copy, from its first changed sector to its last (the sectors between are
+  // the same in every copy, checked above): a FAT12 entry that straddles two sectors is never
+  // left half freed by a failure between them. The first copy before the next: fsck takes the
+  // first when they differ, and every state of it is the old chain, freed or not, which only
+  // loses clusters.
+  try {
+    const std::set<uint64_t> dirty = fat_.DirtySectors(geometry_.bytes_per_sector);
+    if (!dirty.empty()) {
+      const uint64_t begin = *dirty.begin();
+      const uint64_t end = *dirty.rbegin() + geometry_.bytes_per_sector;
+      for (uint32_t copy = 0; copy < geometry_.fat_count; ++copy) {
+        storage_->Write(geometry_.FatOffset(copy) + begin, fat_.bytes().data() + begin,
+                        static_cast<size_t>(end - begin));
+      }
     }
+    storage_->Flush();
+  } catch (const IoError&) {
+    return DeleteOutcome::kEntryDeletedUnfinished;
   }
-  storage_->Flush();
+  return DeleteOutcome::kDeleted;
 }
 
 }  // namespace qb::fat

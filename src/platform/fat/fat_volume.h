@@ -18,6 +18,14 @@
 
 namespace qb::fat {
 
+enum class DeleteOutcome {
+  kDeleted,
+  // The entry is deleted, but a later write failed: long-name parts may be left (orphans),
+  // clusters of its chain still marked in use (lost clusters), or the FAT copies differ (the
+  // first one is right). fsck repairs each without loss.
+  kEntryDeletedUnfinished,
+};
+
 class FatVolume {
  public:
   // Reads the boot sector and the first FAT. Throws DosError 31 when the storage holds no
@@ -49,12 +57,17 @@ class FatVolume {
 
   // Deletes the file in `slot` of `dir`: the entry and its long-name parts marked deleted
   // (directory written first), then its chain freed in every FAT copy. Read-only files,
-  // directories and labels give 5; FAT copies that differ give 31.
-  void DeleteFile(Directory& dir, size_t slot);
+  // directories and labels give 5; FAT copies that differ, or a chain that another entry of
+  // the volume also reaches, give 31. A throw leaves the file on the volume. After
+  // kEntryDeletedUnfinished this object's FAT is not the volume's: mount it again.
+  DeleteOutcome DeleteFile(Directory& dir, size_t slot);
 
  private:
   void RequireWritable() const;
   void WriteSlotSector(const Directory& dir, size_t slot);
+  // Every cluster reached from the root by any entry but `slot` of the directory starting at
+  // `dir_cluster`: files' chains, directories' chains, the directories below them.
+  std::vector<bool> ClustersReachedByOthers(uint32_t dir_cluster, size_t slot);
 
   std::shared_ptr<Storage> storage_;
   std::vector<uint8_t> boot_;  // the first sector; filled while geometry_ is read

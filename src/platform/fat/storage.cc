@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +43,16 @@ int OpenErrorCode(int error, bool writable) {
   }
 }
 
+// Writes still allowed before the test hook fails them; negative when it is off.
+std::atomic<int> writes_before_fault{-1};
+
+void CountWrite() {
+  int left = writes_before_fault.load();
+  while (left > 0 && !writes_before_fault.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left == 0) throw DosError("write: injected fault", dos::kWriteFault);
+}
+
 class FileStorage : public Storage {
  public:
   FileStorage(int fd, uint64_t offset, uint64_t size, bool read_only)
@@ -73,6 +84,7 @@ class FileStorage : public Storage {
   void Write(uint64_t position, const uint8_t* data, size_t count) override {
     if (read_only_) throw DosError("write-protected", dos::kWriteProtected);
     CheckRange(position, count, size_);
+    CountWrite();
     while (count > 0) {
       const ssize_t n = pwrite(fd_, data, count, static_cast<off_t>(offset_ + position));
       if (n < 0 && errno == EINTR) continue;
@@ -122,8 +134,13 @@ void MemoryStorage::Read(uint64_t position, uint8_t* out, size_t count) {
 void MemoryStorage::Write(uint64_t position, const uint8_t* data, size_t count) {
   if (read_only_) throw DosError("write-protected", dos::kWriteProtected);
   CheckRange(position, count, size_);
+  CountWrite();
   if (position + count > bytes_.size()) bytes_.resize(position + count, 0);
   std::memcpy(bytes_.data() + position, data, count);
+}
+
+void FailWritesFromForTesting(int n) {
+  writes_before_fault = n > 0 ? n - 1 : -1;
 }
 
 std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offset, bool writable) {

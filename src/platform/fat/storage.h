@@ -49,6 +49,11 @@ class MemoryStorage : public Storage {
 // `writable` it is opened for reading only. With it, a file without any write permission bit,
 // a read-only device or a refused read-write open is write-protected (19). A missing file or
 // a drive without a medium is not ready (21).
+// For tests of interrupted writes: the `n`-th write from now through any storage fails with a
+// write fault (29), and so does every later one, as when the drive is pulled or the program
+// is killed there. 0 turns it off.
+void FailWritesFromForTesting(int n);
+
 std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offset, bool writable);
 
 }  // namespace qb::fat
