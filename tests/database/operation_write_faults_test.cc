@@ -9,6 +9,7 @@
 
 #include "database/comment_saving.h"
 #include "database/convert_database.h"
+#include "database/create_database.h"
 #include "database/database_session.h"
 #include "database/delete_disk.h"
 #include "database/disk_block.h"
@@ -171,6 +172,43 @@ TEST_F(OperationWriteFaultsTest, ConvertingADatabase) {
         EXPECT_GT(n, 1);  // the operation wrote
         break;
       }
+    }
+  }
+}
+
+// Make a Database writes the new file whole, then names it: failed or stopped at any write,
+// the file of that name is either the old one or the whole new one, the failure is reported,
+// and nothing is left beside it.
+TEST_F(OperationWriteFaultsTest, MakingADatabase) {
+  const std::string target = dir_.File("NEW.QBW");
+  for (const WriteFaults::Mode mode : kModes) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(Trace(mode, n));
+      testing::WriteFileBytes(target, "the user's old file");
+      prompter_ = testing::ScriptedPrompter();
+      prompter_.Answering(Answer::kOk);
+      bool written = false;
+      bool reached = false;
+      {
+        const WriteFaults faults(dir_.path().string(), n, mode);
+        written = CreateDatabase(dir_.path().string(), 3, "NEW.QBW", prompter_);
+        reached = faults.reached();
+      }
+      EXPECT_EQ(written, !reached);
+      for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "NEW.QBW" || name == "OPS.QBW") << name << " left behind";
+      }
+      if (!reached) {
+        EXPECT_EQ(testing::ReadFileBytes(target).size(), 10u + 33 * 3);
+        EXPECT_GT(n, 1);  // the operation wrote
+        break;
+      }
+      // Whole, one or the other: the new file once named (only the folder's flush after the
+      // naming can fail then), else the old one.
+      const std::string bytes = testing::ReadFileBytes(target);
+      EXPECT_TRUE(bytes == "the user's old file" || bytes.size() == 10u + 33 * 3) << bytes;
+      EXPECT_EQ(prompter_.MessageBoxes().size(), 1u);
     }
   }
 }

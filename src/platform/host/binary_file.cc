@@ -17,10 +17,6 @@ namespace {
 
 WriteFaultHook write_fault_hook = nullptr;
 
-void BeforeWrite(const std::string& path, WriteCall call) {
-  if (write_fault_hook != nullptr) write_fault_hook(path, call);
-}
-
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int code) {
   throw IoError(what + " " + path + ": " + std::strerror(code), code);
 }
@@ -116,7 +112,7 @@ std::vector<uint8_t> BinaryFile::ReadAt(int64_t position, size_t size) const {
 
 void BinaryFile::WriteAt(int64_t position, const void* data, size_t size) {
   RequireOpen();
-  BeforeWrite(path_, WriteCall::kWrite);
+  BeforeHostWrite(path_, WriteCall::kWrite);
   off_t offset = OffsetOf(position, size, path_);
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
@@ -142,13 +138,13 @@ int64_t BinaryFile::Length() const {
 void BinaryFile::Truncate(int64_t length) {
   RequireOpen();
   if (length < 0) Fail("bad length for", path_, EINVAL);
-  BeforeWrite(path_, WriteCall::kTruncate);
+  BeforeHostWrite(path_, WriteCall::kTruncate);
   if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) Fail("cannot truncate", path_, errno);
 }
 
 void BinaryFile::Sync() {
   RequireOpen();
-  BeforeWrite(path_, WriteCall::kSync);
+  BeforeHostWrite(path_, WriteCall::kSync);
   if (::fsync(fd_) != 0) Fail("cannot write", path_, errno);
 }
 
@@ -157,6 +153,10 @@ void BinaryFile::Close() {
   const int fd = std::exchange(fd_, -1);
   // Linux closes the descriptor even when close reports an error; never retry it.
   if (::close(fd) != 0 && errno != EINTR) Fail("cannot close", path_, errno);
+}
+
+void BeforeHostWrite(const std::string& path, WriteCall call) {
+  if (write_fault_hook != nullptr) write_fault_hook(path, call);
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) {
@@ -180,7 +180,7 @@ void SyncFolderOf(const std::string& path) {
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
-  BeforeWrite(folder, WriteCall::kSync);
+  BeforeHostWrite(folder, WriteCall::kSync);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail("cannot open the folder", folder, errno);
   // Some file systems cannot sync a folder (EINVAL); their renames are as durable as they get.

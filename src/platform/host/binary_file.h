@@ -61,11 +61,14 @@ class BinaryFile {
 };
 
 // For tests of what a failed or interrupted write leaves behind: when set, called before
-// every WriteAt, Truncate and Sync of any BinaryFile with the file's path and the call; it may
-// throw IoError to make that call fail before it changes anything. The program never sets one.
+// every WriteAt, Truncate and Sync of any BinaryFile or NewFile with the file's path and the
+// call; it may throw IoError to make that call fail before it changes anything. The program
+// never sets one.
 enum class WriteCall { kWrite, kTruncate, kSync };
 using WriteFaultHook = void (*)(const std::string& path, WriteCall call);
 void SetWriteFaultHook(WriteFaultHook hook);
+// Calls the hook, if one is set: every host file writer does before each write.
+void BeforeHostWrite(const std::string& path, WriteCall call);
 
 // Renames `from` to `to`. Without `replace_existing` an existing `to` makes it fail (EEXIST),
 // as a DOS rename does. Throws IoError.

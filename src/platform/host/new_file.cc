@@ -107,6 +107,7 @@ void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
                           static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - size) {
     Fail("bad position in", target_, EINVAL);
   }
+  BeforeHostWrite(target_, WriteCall::kWrite);
   auto offset = static_cast<off_t>(position - 1);
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (size > 0) {
@@ -121,6 +122,7 @@ void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
 
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
+  BeforeHostWrite(target_, WriteCall::kSync);
   if (::fsync(fd_) != 0) Fail("cannot write", target_, errno);
   if (temporary_.empty()) {
     // Unnamed: linked straight under the target when nothing may be replaced, else under a
