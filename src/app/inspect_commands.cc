@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/shell_errors.h"
 #include "base/cp437.h"
 #include "base/text.h"
 #include "database/database.h"
@@ -18,29 +19,8 @@ void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int Fail(const std::string& message) {
-  std::fputs((message + "\n").c_str(), stderr);
-  return 1;
-}
-
-std::string ReadError(const std::string& path) {
-  return "Error opening or reading database " + path + ".";
-}
-
-// Opens read-only; on failure writes the error and leaves the exit status in `status`.
-bool Open(const std::string& path, Database& database, int& status) {
-  switch (ReadDatabase(path, BinaryFile::Mode::kReadOnly, database)) {
-    case ReadOutcome::kOpened:
-      return true;
-    case ReadOutcome::kEarlierFormat:
-      status = Fail("It appears that this database is from an earlier version of Quillbox.");
-      return false;
-    case ReadOutcome::kUnreadable:
-      break;
-  }
-  status = Fail(ReadError(path));
-  return false;
-}
+using shell::Fail;
+using shell::ReadError;
 
 // A typed (UTF-8) name as the CP437 bytes a disk record would hold; nullopt when it has a
 // character that CP437 lacks, or is not valid UTF-8.
@@ -73,7 +53,7 @@ std::optional<std::string> Utf8ToCp437(const std::string& text) {
 int InspectInfo(const std::string& database_path) {
   Database db;
   int status = 0;
-  if (!Open(database_path, db, status)) return status;
+  if (!shell::OpenReadOnly(database_path, db, status)) return status;
   Print("slots: " + std::to_string(db.slot_count) + "\n" +
         "disks in use: " + std::to_string(db.disks_in_use_count) + "\n" +
         "file records: " + std::to_string(db.total_file_records) + "\n" +
@@ -87,7 +67,7 @@ int InspectInfo(const std::string& database_path) {
 int InspectDisks(const std::string& database_path) {
   Database db;
   int status = 0;
-  if (!Open(database_path, db, status)) return status;
+  if (!shell::OpenReadOnly(database_path, db, status)) return status;
   std::string out;
   for (int i = 0; i < db.disks_in_use_count; ++i) {
     out += Cp437ToUtf8(DiskListLine(db.disk(db.in_use_order[i]))) + "\n";
@@ -99,7 +79,7 @@ int InspectDisks(const std::string& database_path) {
 int InspectFiles(const std::string& database_path, const std::string& disk_name) {
   Database db;
   int status = 0;
-  if (!Open(database_path, db, status)) return status;
+  if (!shell::OpenReadOnly(database_path, db, status)) return status;
   const std::optional<std::string> wanted = Utf8ToCp437(disk_name);
   int slot = 0;
   for (int i = 0; wanted && slot == 0 && i < db.disks_in_use_count; ++i) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/shell_errors.h"
 #include "base/cp437.h"
 #include "base/text.h"
 #include "database/disk_block.h"
@@ -17,28 +18,12 @@
 namespace qb {
 namespace {
 
-int Fail(const std::string& message) {
-  std::fputs((message + "\n").c_str(), stderr);
-  return 1;
-}
-
-std::string ReadError(const std::string& path) {
-  return "Error opening or reading database " + path + ".";
-}
+using shell::Fail;
+using shell::ReadError;
 
 bool Open(const std::string& path, Session& session, int& status) {
   session.database_path = path;
-  switch (ReadDatabase(path, BinaryFile::Mode::kReadOnly, session.database)) {
-    case ReadOutcome::kOpened:
-      return true;
-    case ReadOutcome::kEarlierFormat:
-      status = Fail("It appears that this database is from an earlier version of Quillbox.");
-      return false;
-    case ReadOutcome::kUnreadable:
-      break;
-  }
-  status = Fail(ReadError(path));
-  return false;
+  return shell::OpenReadOnly(path, session.database, status);
 }
 
 // The lines of the listing for the display order the search left (IoError when a disk's
