@@ -29,6 +29,10 @@ struct SearchDesign {
   const char* title;
 };
 
+void EmptyFileList(const SearchState& state) {
+  if (state.empty_file_list) state.empty_file_list();
+}
+
 SearchDesign DesignOf(Search search) {
   switch (search) {
     case Search::kFileName:
@@ -137,6 +141,8 @@ SearchOutcome SearchFor(Search search, const std::string& answer, Session& sessi
     state.filter.kind = ResultsFilter::Kind::kNone;
     {
       BusyPointer busy(prompter);
+      SetDisplayOrder(database, {});
+      EmptyFileList(state);
       SetDisplayOrder(database, MatchDiskNames(database, argument));
       prompter.SetMessage(kResultsNowShown);
     }
@@ -152,6 +158,7 @@ SearchOutcome SearchFor(Search search, const std::string& answer, Session& sessi
   prompter.ProcessPendingEvents();
   {
     BusyPointer busy(prompter);
+    EmptyFileList(state);
     SetDisplayOrder(database, {});
     SetDisplayOrder(database, ScanBlocks(search, database, argument, outcome.unreadable_disks));
     if (!by_name) prompter.SetMessage(kResultsNowShown);
@@ -236,6 +243,7 @@ DuplicatesOutcome FindDuplicates(Session& session, Prompter& prompter, SearchSta
     SetDisplayOrder(database, {});
     state.filter.kind = ResultsFilter::Kind::kDuplicates;
     state.filter.duplicate_names.clear();
+    EmptyFileList(state);
 
     // Room for every record the file can hold, never more than the records the disks count.
     const SlotRanks ranks = RankSlotTexts(database.slot_count);

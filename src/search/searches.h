@@ -4,6 +4,7 @@
 // operations talk only through the prompter; the window redraws its lists afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct SearchState {
   // The last Diskname box answer, upper-cased: also the text every search box opens with.
   std::string disk_name_argument;
   ResultsFilter filter;
+  // The window's own step, run where a search's work begins: its File List emptied, so that a
+  // long search does not show the list of before. Unset outside a window.
+  std::function<void()> empty_file_list;
 };
 
 enum class Search { kFileName, kComment, kDiskName };

@@ -34,6 +34,11 @@ MainWindow::MainWindow(forms::Application& app, Session& session)
   BuildCommands();
   WireControls();
   about_ = std::make_unique<AboutForm>(app_);
+  // Shown at once, so that a long search does not keep the list of before on the screen.
+  search_.empty_file_list = [this] {
+    EmptyFileList();
+    ProcessPendingEvents();
+  };
 }
 
 MainWindow::~MainWindow() = default;

@@ -226,6 +226,40 @@ TEST_F(SearchTest, ProgressAndCompletionTextsGoToTheMessageBox) {
   }
 }
 
+// The window empties its File List where the work begins: after the progress text, under
+// the hourglass; never for a cancelled box.
+TEST_F(SearchTest, TheFileListIsEmptiedWhereTheWorkBegins) {
+  Open(BuildDatabase(8, CatalogueDisks()));
+  const struct {
+    Search search;
+    const char* typed;
+    const char* message_then;  // MESSAGE when the File List is emptied
+  } cases[] = {
+      {Search::kFileName, "READ", "Now searching 9 filenames for your search argument = READ."},
+      {Search::kComment, "TAX",
+       "Now searching 9 files for comments matching your search argument = TAX."},
+      {Search::kDiskName, "X", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedPrompter prompter;
+    std::vector<std::string> emptied;
+    state_.empty_file_list = [&] { emptied.push_back(prompter.Message()); };
+    prompter.Typing("");
+    RunSearch(c.search, session_, prompter, state_);
+    EXPECT_TRUE(emptied.empty());
+    prompter.Typing(c.typed);
+    RunSearch(c.search, session_, prompter, state_);
+    EXPECT_EQ(emptied, std::vector<std::string>{c.message_then});
+  }
+  ScriptedPrompter prompter;
+  std::vector<std::string> emptied;
+  state_.empty_file_list = [&] { emptied.push_back(prompter.Message()); };
+  FindDuplicates(session_, prompter, state_);
+  EXPECT_EQ(emptied,
+            std::vector<std::string>{"Reading all filename data for duplicate filename search..."});
+}
+
 TEST_F(SearchTest, EachSearchStartsFromTheWholeInUseOrderAndCancelReturnsToIt) {
   Open(BuildDatabase(8, CatalogueDisks()));
   Run(Search::kDiskName, "BACKUP");
