@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "base/text.h"
+#include "bench_support.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "database/records.h"
 
 namespace {
+
+using qb::bench::MedianOf;
+using qb::bench::Milliseconds;
 
 constexpr int kSlots = 32767;
 constexpr int kTotalRecords = 2'000'000;
@@ -62,28 +66,8 @@ size_t Generate(const std::string& path) {
     if (k == 1) big_block = data.size() - before;
     position += static_cast<int64_t>(data.size() - before);
   }
-  std::vector<uint8_t> head(qb::DataAreaPosition(kSlots) - 1);
-  qb::EncodeHeader({kSlots, 0, 0}, head.data());
-  for (int k = 1; k <= kSlots; ++k) {
-    qb::EncodeDiskRecord(table[k - 1], head.data() + qb::SlotPosition(k) - 1);
-  }
-  qb::BinaryFile file = qb::BinaryFile::Open(path, qb::BinaryFile::Mode::kCreate);
-  file.WriteAt(1, head);
-  file.WriteAt(static_cast<int64_t>(head.size()) + 1, data);
-  file.Close();
+  qb::bench::WriteDatabaseFile(path, table, data);
   return big_block;
-}
-
-double Milliseconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double MedianOf(std::vector<double>& times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 // The medians of `runs` timings of `ours` and of `plain`, taken in turns so that both see the

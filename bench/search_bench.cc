@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "bench_support.h"
 #include "database/open_database.h"
 #include "database/records.h"
 #include "prompt/agreeing_prompter.h"
@@ -22,6 +23,8 @@
 #include "session/session.h"
 
 namespace {
+
+using qb::bench::Median;
 
 constexpr int kSlots = 32767;
 constexpr int kTotalRecords = 2'000'000;
@@ -70,33 +73,11 @@ size_t Generate(const std::string& path, const std::string& texts_path) {
     }
     data.insert(data.end(), comments.begin(), comments.end());
   }
-  std::vector<uint8_t> head(start - 1);
-  qb::EncodeHeader({kSlots, 0, 0}, head.data());
-  for (int k = 1; k <= kSlots; ++k) {
-    qb::EncodeDiskRecord(table[k - 1], head.data() + qb::SlotPosition(k) - 1);
-  }
-  qb::BinaryFile file = qb::BinaryFile::Open(path, qb::BinaryFile::Mode::kCreate);
-  file.WriteAt(1, head);
-  file.WriteAt(static_cast<int64_t>(head.size()) + 1, data);
-  file.Close();
+  qb::bench::WriteDatabaseFile(path, table, data);
   FILE* out = std::fopen(texts_path.c_str(), "wb");
   if (out == nullptr || std::fwrite(texts.data(), 1, texts.size(), out) != texts.size()) abort();
   std::fclose(out);
   return data.size();
-}
-
-double Milliseconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(Milliseconds(work));
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 }  // namespace
