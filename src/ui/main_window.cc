@@ -46,7 +46,7 @@ MainWindow::~MainWindow() = default;
 // --- Building ---
 
 void MainWindow::Build() {
-  for (const MainWindowControl& c : MainWindowControls()) forms::AddControl(form_, c.spec);
+  for (const MainWindowControl& c : MainWindowControls()) forms::AddControl(form_, c.control);
   disk_list_ = &form_.Get<ListBox>("DISKLIST");
   file_list_ = &form_.Get<ListBox>("FILELIST");
   message_ = &form_.Get<TextBox>("MESSAGE");
@@ -145,7 +145,7 @@ void MainWindow::ApplyColours(ColourRole role) {
   const int fg = ShownColour(pair.fg), bg = ShownColour(pair.bg);
   if (role == kFormColours) form_.SetColours(fg, bg);
   for (const MainWindowControl& c : MainWindowControls()) {
-    if (c.colours == role) form_.Find(c.spec.name)->SetColours(fg, bg);
+    if (c.colours == role) form_.Find(c.control.name)->SetColours(fg, bg);
   }
 }
 

@@ -14,7 +14,7 @@
 namespace qb {
 
 struct MainWindowControl {
-  forms::ControlSpec spec;
+  forms::ControlSpec control;
   // The configured pair it takes (line 2 of the configuration); none: it keeps its design.
   std::optional<ColourRole> colours = std::nullopt;
 };

@@ -263,12 +263,12 @@ TEST(MainWindowEndToEnd, ScreenAfterStartUpFollowsTheDesign) {
 
   const forms::ControlSpec* frame = nullptr;
   for (const MainWindowControl& c : MainWindowControls()) {
-    if (c.spec.kind == forms::ControlKind::kFrame) frame = &c.spec;
+    if (c.control.kind == forms::ControlKind::kFrame) frame = &c.control;
   }
   ASSERT_NE(frame, nullptr);
   const std::string corners = "┌╔";
   for (const MainWindowControl& c : MainWindowControls()) {
-    const forms::ControlSpec& d = c.spec;
+    const forms::ControlSpec& d = c.control;
     SCOPED_TRACE(d.name);
     const forms::Rect r = ScreenRect(d, *frame);
     ASSERT_LE(r.bottom(), 24) << "below the client area";
