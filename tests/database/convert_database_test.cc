@@ -66,18 +66,9 @@ class ConvertTest : public ::testing::Test {
     EXPECT_EQ(boxes[1].icon, Icon::kExclamation);
     EXPECT_EQ(prompter_.Message(), "Error converting database " + path_ + ".");
     EXPECT_EQ(session_.database_name, "");
-    for (const std::string& name : Names()) {
+    for (const std::string& name : dir_.Names()) {
       EXPECT_TRUE(name == "OLD.QBW" || name == "OLD.QBZ") << name << " left behind";
     }
-  }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   testing::TempDir dir_;
@@ -140,7 +131,7 @@ TEST_F(ConvertTest, PacksTheDisksInUseAndKeepsCommentsAndTheOldFile) {
   EXPECT_EQ(ReadComment(db, LoadDisk(db, 3).files[1].comment_position), "last");
 
   EXPECT_EQ(testing::ReadFileBytes(KeptCopyPath(path_)), old);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.QBW", "OLD.QBZ"}));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"OLD.QBW", "OLD.QBZ"}));
 }
 
 // The converted file byte for byte: header, table, blocks in slot order, then the comments; a
@@ -211,7 +202,7 @@ TEST_F(ConvertTest, APlantedTemporaryNameIsLeftAlone) {
   EXPECT_EQ(session_.database.disks_in_use_count, 1);
   EXPECT_EQ(testing::ReadFileBytes(dir_.File("victim")), "keep me");
   EXPECT_EQ(std::filesystem::read_symlink(dir_.File("OLD.&&&")), dir_.File("victim"));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.&&&", "OLD.QBW", "OLD.QBZ", "victim"}));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"OLD.&&&", "OLD.QBW", "OLD.QBZ", "victim"}));
 }
 
 // A write that fails part way leaves the old database and nothing else.
@@ -223,7 +214,7 @@ TEST_F(ConvertTest, AFailedWriteLeavesNoCopy) {
   }
   ExpectConversionFailed();
   EXPECT_EQ(testing::ReadFileBytes(path_), old);
-  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.QBW"});
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OLD.QBW"});
 }
 
 TEST_F(ConvertTest, EmptyOldDatabaseConverts) {

@@ -156,8 +156,7 @@ TEST_F(OperationWriteFaultsTest, ConvertingADatabase) {
         reached = faults.reached();
       }
       EXPECT_EQ(failed, reached);
-      for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-        const std::string name = entry.path().filename().string();
+      for (const std::string& name : dir_.Names()) {
         EXPECT_TRUE(name == "OLD.QBW" || name == "OLD.QBZ") << name << " left behind";
       }
       Database db;
@@ -195,8 +194,7 @@ TEST_F(OperationWriteFaultsTest, MakingADatabase) {
         reached = faults.reached();
       }
       EXPECT_EQ(written, !reached);
-      for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-        const std::string name = entry.path().filename().string();
+      for (const std::string& name : dir_.Names()) {
         EXPECT_TRUE(name == "NEW.QBW" || name == "OPS.QBW") << name << " left behind";
       }
       if (!reached) {

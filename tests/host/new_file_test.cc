@@ -25,15 +25,6 @@ class NewFileTest : public ::testing::TestWithParam<NewFile::Naming> {
   NewFileTest() : saved_mask_(::umask(022)) {}
   ~NewFileTest() override { ::umask(saved_mask_); }
 
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   static mode_t ModeOf(const std::string& path) {
     struct stat st;
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -53,10 +44,10 @@ TEST_P(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
     const int probe = ::open(dir_.path().c_str(), O_TMPFILE | O_RDWR, 0600);
     if (probe >= 0) ::close(probe);
     if (GetParam() == NewFile::Naming::kUnnamedWhereSupported && probe >= 0) {
-      EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+      EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OLD.DAT"});
     }
   }
-  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OLD.DAT"});
   EXPECT_EQ(ReadFileBytes(dir_.File("OLD.DAT")), "old");
 
   NewFile file(dir_.File("OLD.DAT"), GetParam());
@@ -64,7 +55,7 @@ TEST_P(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
   file.WriteAt(1, "ne", 2);
   file.Commit(/*replace_existing=*/true);
   EXPECT_EQ(ReadFileBytes(dir_.File("OLD.DAT")), "new!");
-  EXPECT_EQ(Names(), std::vector<std::string>{"OLD.DAT"});
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OLD.DAT"});
 }
 
 TEST_P(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
@@ -83,7 +74,7 @@ TEST_P(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
   }
   EXPECT_EQ(ReadFileBytes(dir_.File("victim")), "keep me");
   EXPECT_EQ(ModeOf(dir_.File("victim")) & 07777, 06755u);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"FRESH", "LINK", "SETUID", "victim"}));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"FRESH", "LINK", "SETUID", "victim"}));
 }
 
 TEST_P(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) {
@@ -100,7 +91,7 @@ TEST_P(NewFileTest, WithoutReplacingAnExistingNameOrLinkFailsAndChangesNothing) 
     }
   }
   EXPECT_EQ(ReadFileBytes(dir_.File("TAKEN")), "mine");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"DANGLING", "TAKEN"}));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"DANGLING", "TAKEN"}));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("elsewhere")));
 }
 
@@ -128,7 +119,7 @@ TEST_P(NewFileTest, RemovesWhatAKilledRunLeft) {
   std::vector<std::string> left = {".NEW.DAT.new-" + dead + "-17", ".OLD.DAT.new-" + dead + "-18",
                                    ".OLD.DAT.new-" + live + "-17", "OLD.DAT"};
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(Names(), left);
+  EXPECT_EQ(dir_.Names(), left);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothNamings, NewFileTest,

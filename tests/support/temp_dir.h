@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qb::testing {
 
@@ -16,6 +17,8 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   // path() / name as a string.
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The names of everything in the folder, sorted: what a run left behind.
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path path_;
