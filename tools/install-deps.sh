@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake ninja-build clang libclang-rt-14-dev g++ clang-format pkg-config libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev mtools dosfstools zip unzip arc jlha-utils
-  nomarch tmux hyperfine"
+  nomarch tmux hyperfine libcli11-dev nlohmann-json3-dev"
 
 missing=""
 for p in $packages; do
