@@ -88,5 +88,25 @@ TEST_F(SearchWindowTest, DuplicateFilesShowOnlyTheDuplicatedNames) {
   EXPECT_EQ(FilesOf(1), (std::vector<std::string>{"README.TXT  "}));
 }
 
+TEST_F(SearchWindowTest, OpeningAnotherDatabaseKeepsTheResultsFilter) {
+  StartWithDisks();
+  testing::WriteFileBytes(
+      dir_.File("E.QBW"),
+      testing::BuildDatabase(
+          4,
+          {FixtureDisk("OTHER", 5, {{"\\", {FixtureFile("README.TXT"), FixtureFile("C.COM")}}})}));
+  Menu('S', 'F');
+  Type("readme");
+  Enter();
+  Settle();
+  Menu('F', 'O');
+  Type("E.QBW");
+  Enter();
+  Settle();
+  EXPECT_EQ(window_->results_filter().kind, ResultsFilter::Kind::kFileName);
+  EXPECT_EQ(DiskNames(), (std::vector<std::string>{"OTHER"}));
+  EXPECT_EQ(FilesOf(0), (std::vector<std::string>{"README.TXT  "}));
+}
+
 }  // namespace
 }  // namespace qb
