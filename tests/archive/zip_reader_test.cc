@@ -145,6 +145,38 @@ TEST(ZipReader, NotAZipShowsTheExtractProblem) {
   }
 }
 
+// An archive whose bytes can be counted as they are read.
+class CountingInput : public MemoryArchiveInput {
+ public:
+  using MemoryArchiveInput::MemoryArchiveInput;
+  size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t count) override {
+    ++reads;
+    const size_t got = MemoryArchiveInput::ReadAt(offset, buffer, count);
+    bytes += got;
+    return got;
+  }
+  int reads = 0;
+  size_t bytes = 0;
+};
+
+// The tail, then the whole central directory at once: a diskette is read once, not per member.
+TEST_F(ZipReaderTest, ReadsTheTailAndTheDirectoryInTwoReads) {
+  std::vector<std::string> argv = {"zip", "-q", "-X", "many.zip"};
+  for (int i = 0; i < 400; ++i) {
+    argv.push_back("F" + std::to_string(i) + ".TXT");
+    WriteFileBytes(dir_.File(argv.back()), std::string(200, 'x'));
+  }
+  Zip(argv);
+  const std::string bytes = qb::testing::ReadFileBytes(dir_.File("many.zip"));
+  CountingInput input(bytes);
+  ScriptedPrompter prompter;
+  EXPECT_EQ(ArchiveMemberNames(ArchiveKind::kZip, "MANY.ZIP", input, prompter).size(),
+            std::min<size_t>(400, kMaxArchiveNames));
+  EXPECT_EQ(input.reads, 2);
+  const size_t central = 400 * (46 + 8) + 22;  // headers and names, then the end record
+  EXPECT_LE(input.bytes, 465 + central + 512);
+}
+
 // The end record is searched in 465-byte windows from the end; one lying across two windows
 // or at the very start of a long file is found all the same.
 TEST(ZipReader, FindsTheEndRecordInAnyWindow) {
