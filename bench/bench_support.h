@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/database_layout.h"
@@ -46,6 +47,19 @@ inline double Median(int runs, const std::function<void()>& work) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) times.push_back(Milliseconds(work));
   return MedianOf(times);
+}
+
+// The medians of `runs` timings of `ours` and of `plain`, taken in turns so that both see the
+// same machine (caches, clock, other load).
+std::pair<double, double> PairedMedians(int runs, const std::function<void()>& ours,
+                                        const std::function<void()>& plain) {
+  std::vector<double> ours_times;
+  std::vector<double> plain_times;
+  for (int i = 0; i < runs; ++i) {
+    ours_times.push_back(Milliseconds(ours));
+    plain_times.push_back(Milliseconds(plain));
+  }
+  return {MedianOf(ours_times), MedianOf(plain_times)};
 }
 
 }  // namespace qb::bench

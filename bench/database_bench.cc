@@ -17,71 +17,13 @@
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "database/records.h"
+#include "generated_database.h"
 
 namespace {
 
-using qb::bench::MedianOf;
-using qb::bench::Milliseconds;
-
-constexpr int kSlots = 32767;
-constexpr int kTotalRecords = 2'000'000;
-constexpr int kBigDisk = 32767;
-
-// Writes the database; returns the size of the first (largest) disk's block.
-size_t Generate(const std::string& path) {
-  std::vector<qb::DiskRecord> table(kSlots);
-  std::vector<uint8_t> data;
-  data.reserve(size_t{kTotalRecords} * 21 + size_t{kSlots} * 40);
-  int64_t position = qb::DataAreaPosition(kSlots);
-  const int small = (kTotalRecords - kBigDisk) / (kSlots - 1);
-  int extra = (kTotalRecords - kBigDisk) % (kSlots - 1);
-  size_t big_block = 0;
-  for (int k = 1; k <= kSlots; ++k) {
-    const int records = k == 1 ? kBigDisk : small + (extra-- > 0 ? 1 : 0);
-    const int directories = k == 1 ? 1 : 3;
-    qb::DiskRecord& disk = table[k - 1];
-    char name[16];
-    std::snprintf(name, sizeof name, "DISK%05d", k);
-    disk.disk_name = qb::PadRight(name, qb::kDiskNameWidth);
-    disk.free_space = static_cast<int16_t>(k % 1500);
-    disk.file_record_count = records;
-    disk.directory_count = static_cast<int16_t>(directories);
-    disk.data_position = static_cast<int32_t>(position);
-    const size_t before = data.size();
-    int written = 0;
-    for (int d = 0; d < directories; ++d) {
-      const int entries = d == directories - 1 ? records - written : records / directories;
-      qb::AppendDirectoryHeader(
-          qb::MakeDirectoryHeader(static_cast<int16_t>(entries), d == 0 ? "\\" : "\\SUB\\DIR\\"),
-          data);
-      for (int i = 0; i < entries; ++i, ++written) {
-        qb::FileRecord file;
-        std::snprintf(name, sizeof name, "F%07d.TXT", written);
-        file.file_name = qb::PadRight(name, qb::kFileNameWidth);
-        file.file_date = 0x1667;
-        file.file_time = 0x7000;
-        qb::AppendFileRecord(file, data);
-      }
-    }
-    if (k == 1) big_block = data.size() - before;
-    position += static_cast<int64_t>(data.size() - before);
-  }
-  qb::bench::WriteDatabaseFile(path, table, data);
-  return big_block;
-}
-
-// The medians of `runs` timings of `ours` and of `plain`, taken in turns so that both see the
-// same machine (caches, clock, other load).
-std::pair<double, double> PairedMedians(int runs, const std::function<void()>& ours,
-                                        const std::function<void()>& plain) {
-  std::vector<double> ours_times;
-  std::vector<double> plain_times;
-  for (int i = 0; i < runs; ++i) {
-    ours_times.push_back(Milliseconds(ours));
-    plain_times.push_back(Milliseconds(plain));
-  }
-  return {MedianOf(ours_times), MedianOf(plain_times)};
-}
+using qb::bench::kBigDisk;
+using qb::bench::kSlots;
+using qb::bench::PairedMedians;
 
 // One open, one pread of `size` bytes at `offset`, one close, into `buffer`.
 void PlainRead(const std::string& path, off_t offset, size_t size, std::vector<uint8_t>& buffer) {
@@ -102,7 +44,7 @@ int main() {
   char folder[] = "/tmp/qb-database-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   const std::string path = std::string(folder) + "/BENCH.QBW";
-  const size_t big_block = Generate(path);
+  const size_t big_block = qb::bench::GenerateBigDiskDatabase(path);
   constexpr int kRuns = 201;
   const size_t slot_area = qb::DataAreaPosition(kSlots) - 1;
   auto open_into = [&](qb::Database& database) {

@@ -11,6 +11,7 @@
 #include "database/list_lines.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
+#include "search/block_reader.h"
 
 namespace qb {
 namespace {
@@ -69,8 +70,10 @@ int InspectDisks(const std::string& database_path) {
   int status = 0;
   if (!shell::OpenReadOnly(database_path, db, status)) return status;
   std::string out;
+  out.reserve(static_cast<size_t>(db.disks_in_use_count) * 32);
   for (int i = 0; i < db.disks_in_use_count; ++i) {
-    out += Cp437ToUtf8(DiskListLine(db.disk(db.in_use_order[i]))) + "\n";
+    AppendCp437AsUtf8(DiskListLine(db.disk(db.in_use_order[i])), out);
+    out += '\n';
   }
   Print(out);
   return 0;
@@ -91,17 +94,32 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
   try {
     const int records = db.disk(slot).file_record_count;
     const LoadedDisk disk = records > 0 ? LoadDisk(db, slot) : LoadedDisk();
+    // The comments lie after the block: one reader brings them in a few large reads.
+    BlockReader comments(db);
+    out.reserve(static_cast<size_t>(records) * 64);
     // Walk the headers alongside the records, each record under the header before it.
     size_t directory = 0;
     int left_in_directory = 0;
+    std::string path;
+    std::string line;
     for (int j = 0; j < records; ++j) {
-      while (left_in_directory == 0) left_in_directory = disk.directories[directory++].entry_count;
+      while (left_in_directory == 0) {
+        const DirectoryHeader& header = disk.directories[directory++];
+        left_in_directory = header.entry_count;
+        path = Cp437ToUtf8(TrimRight(header.path));
+      }
       --left_in_directory;
       const FileRecord& file = disk.files[j];
-      out += Cp437ToUtf8(FileListLine(file)) + "\t" +
-             Cp437ToUtf8(TrimRight(disk.directories[directory - 1].path)) + "\t" +
-             DateTimeBoxText(file) + "\t" + Cp437ToUtf8(ReadComment(db, file.comment_position)) +
-             "\n";
+      line.clear();
+      AppendFileListLine(file, line);
+      AppendCp437AsUtf8(line, out);
+      out += '\t';
+      out += path;
+      out += '\t';
+      AppendDateTimeBoxText(file, out);
+      out += '\t';
+      AppendCp437AsUtf8(comments.CommentReadingAhead(file.comment_position), out);
+      out += '\n';
     }
   } catch (const IoError&) {
     return Fail(ReadError(database_path));

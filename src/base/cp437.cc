@@ -87,10 +87,22 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
+void AppendCp437AsUtf8(std::string_view cp437, std::string& out) {
+  // Runs of printable ASCII, most of every stored text, are copied as they stand.
+  const auto printable = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
+  for (size_t i = 0; i < cp437.size();) {
+    size_t end = i;
+    while (end < cp437.size() && printable(cp437[end])) ++end;
+    out.append(cp437.data() + i, end - i);
+    if (end < cp437.size()) AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(cp437[end++])), out);
+    i = end;
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char ch : cp437) AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(ch)), out);
+  AppendCp437AsUtf8(cp437, out);
   return out;
 }
 

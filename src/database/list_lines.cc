@@ -35,20 +35,35 @@ std::string DatabaseSizeText(int32_t size_in_k) {
 std::string DiskListLine(const DiskRecord& disk) {
   const std::string free = FreeSpaceText(disk.free_space);
   const int32_t count = disk.file_record_count;
-  return PadRight(disk.disk_name, kDiskNameWidth) + std::string(6 - free.size(), ' ') + free + " " +
-         (count < 0 ? "" : " ") + std::to_string(count);
+  std::string line = PadRight(disk.disk_name, kDiskNameWidth);
+  line.reserve(kDiskNameWidth + 8 + 11);
+  line.append(6 - free.size(), ' ').append(free).append(count < 0 ? " " : "  ");
+  line += std::to_string(count);
+  return line;
 }
 
 std::string FileListLine(const FileRecord& file) {
+  std::string line;
+  AppendFileListLine(file, line);
+  return line;
+}
+
+void AppendFileListLine(const FileRecord& file, std::string& out) {
   static const std::string kNoMarker(std::string_view(kCommentMarker).size(), ' ');
-  return PadRight(file.file_name, kFileNameWidth) +
-         (file.comment_position != 0 ? kCommentMarker : kNoMarker);
+  out += file.file_name.view();
+  out += file.comment_position != 0 ? std::string_view(kCommentMarker) : kNoMarker;
 }
 
 std::string DateTimeBoxText(const FileRecord& file) {
-  if (file.file_date <= 0) return "";
+  std::string text;
+  AppendDateTimeBoxText(file, text);
+  return text;
+}
+
+void AppendDateTimeBoxText(const FileRecord& file, std::string& out) {
+  if (file.file_date <= 0) return;
   const DateTime text = DateTimeText(file.file_date, file.file_time);
-  return text.date + " @ " + text.time;
+  out.append(text.date).append(" @ ").append(text.time);
 }
 
 std::string DirectoryBoxText(const DirectoryHeader& directory) {

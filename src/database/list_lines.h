@@ -28,9 +28,11 @@ inline constexpr char kCommentMarker[] = " <C>";
 // The file name (12 as stored) and the comment marker when the record has a comment position,
 // else as many blanks.
 std::string FileListLine(const FileRecord& file);
+void AppendFileListLine(const FileRecord& file, std::string& out);
 
 // The `datetime` box: "03/07/1991 @ 14:22:06" when the date (signed) is above 0, else "".
 std::string DateTimeBoxText(const FileRecord& file);
+void AppendDateTimeBoxText(const FileRecord& file, std::string& out);
 
 // The `dirtext` box: a blank and the directory path without the field's trailing blanks.
 std::string DirectoryBoxText(const DirectoryHeader& directory);

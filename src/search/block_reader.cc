@@ -120,4 +120,18 @@ std::string_view BlockReader::Comment(int32_t position) {
   return comment_;
 }
 
+std::string_view BlockReader::CommentReadingAhead(int32_t position) {
+  if (position < 1) return {};
+  if (position < data_start_) Damaged("comment position outside the data area");
+  if (position + int64_t{kCommentLengthSize} - 1 > length_) {
+    Damaged("comment runs past the end of the file");
+  }
+  const int16_t length = GetInt16(Window(position, kCommentLengthSize));
+  if (length < 0) Damaged("negative comment length");
+  const int64_t text = int64_t{position} + kCommentLengthSize;
+  if (text + length - 1 > length_) Damaged("comment runs past the end of the file");
+  return {reinterpret_cast<const char*>(Window(text, static_cast<size_t>(length))),
+          static_cast<size_t>(length)};
+}
+
 }  // namespace qb

@@ -32,6 +32,11 @@ class BlockReader {
   // The comment text at `position`; "" below 1. Valid until the next call.
   std::string_view Comment(int32_t position);
 
+  // The same for a reader of comments alone: the window moves to the comment when it is not
+  // in it, so the comments a block is followed by come in one read. Entries handed out
+  // before are no longer valid.
+  std::string_view CommentReadingAhead(int32_t position);
+
  private:
   // `size` bytes from `position` on (inside the file): from the window, which is moved there
   // when they are not in it.
