@@ -31,7 +31,8 @@ class DiskTable {
     ++count_;
   }
 
-  // For the open: a buffer of `size` bytes to read the file's start into. Empties the table.
+  // For the open: a buffer of `size` bytes to read the file's start into, keeping what an
+  // earlier call read into its first bytes (the open reads in steps). Empties the table.
   uint8_t* ReadBuffer(size_t size) {
     count_ = 0;
     bytes_.resize(size);

@@ -17,6 +17,8 @@ namespace qb {
 namespace {
 
 constexpr char kErrorTitle[] = "Quillbox Database Error";
+// The first read of a database: the header and the slots of a few hundred disks.
+constexpr int64_t kFirstRead = 16 * 1024;
 
 // Fills the disk table, the orders and the counts from the header and slot bytes, checking
 // each slot against the current layout as it goes (one pass over the slots); false when the
@@ -102,13 +104,24 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
   try {
     BinaryFile file = BinaryFile::Open(path, mode);
     const int64_t length = file.Length();
-    // The header and every slot in one read, into the disk table's own memory: the longest
-    // possible slot area, or the whole file when it is shorter.
-    const auto size = static_cast<size_t>(std::min(length, kMaxSlotAreaSize));
-    uint8_t* bytes = database.disks.ReadBuffer(size);
-    file.ReadAt(1, bytes, size);
-    const std::span<const uint8_t> start(bytes, size);
-    if (!TakeSlots(start, length, database)) {
+    // Into the disk table's own memory: the header with the first slots, then the rest of the
+    // slots the header announces, so a small database costs a small read.
+    size_t size = 0;
+    uint8_t* bytes = nullptr;
+    const auto read_up_to = [&](int64_t end) {
+      const auto wanted = static_cast<size_t>(std::min(end, length));
+      if (wanted <= size) return;
+      bytes = database.disks.ReadBuffer(wanted);
+      file.ReadAt(static_cast<int64_t>(size) + 1, bytes + size, wanted - size);
+      size = wanted;
+    };
+    read_up_to(kFirstRead);
+    const int slots = size >= static_cast<size_t>(kHeaderSize) ? DecodeHeader(bytes).slot_count : 0;
+    if (slots >= 1) read_up_to(DataAreaPosition(slots) - 1);
+    if (!TakeSlots(std::span<const uint8_t>(bytes, size), length, database)) {
+      // Telling an earlier format apart takes the longest possible slot area.
+      read_up_to(kMaxSlotAreaSize);
+      const std::span<const uint8_t> start(bytes, size);
       const bool earlier = ClassifyDatabase(start, length) == FileLayout::kEarlier;
       ClearDatabase(database);
       return earlier ? ReadOutcome::kEarlierFormat : ReadOutcome::kUnreadable;
