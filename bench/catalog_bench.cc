@@ -1,10 +1,16 @@
-// Cataloguing a box of 500 1.44M diskette images into one database through Add/Update Disks
-// (a changer folder, archive names on), then updating all of them, against listing the same
-// images with `mdir -/ -a -i IMAGE ::` run once per image. Prints the three times. The images
-// (20 different diskettes, 25 copies of each under their own labels) are made once in a
-// temporary folder and removed afterwards.
+// Cataloguing boxes of 1.44M diskette images as whole processes, paired run by run:
+// `quillbox catalog DB BOX --zip` over 500 and over 2,000 images, against `mdir -/ -a -i IMG ::`
+// run once per image over the same images, and against `cat` of the bytes a catalogue must
+// read (boot sector, one FAT, the directories and the archives' central directories; printed).
+// Also: the same 500 images into a catalogue of 32,267 disks beside an empty one of the same
+// slot count, and the bytes the program reads per diskette (database included) beside that
+// minimum. The images (20 different diskettes, each copied under its own label) are made once
+// in a temporary folder and removed afterwards.
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,29 +19,33 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
+#include "bench_support.h"
 #include "database/create_database.h"
-#include "database/open_database.h"
-#include "disk/add_update_disks.h"
+#include "generated_database.h"
 #include "peer_tools.h"
+#include "platform/fat/fat_volume.h"
 #include "prompt/agreeing_prompter.h"
-#include "session/session.h"
 
 namespace {
 
+using qb::bench::Milliseconds;
 using qb::bench::Must;
 
 namespace fs = std::filesystem;
 
 constexpr int kTemplates = 20;
-constexpr int kCopies = 25;
-constexpr int kImages = kTemplates * kCopies;
+constexpr int kSmallBox = 500;
+constexpr int kLargeBox = 2000;
+constexpr int kRuns = 3;
 
 // A diskette of a few dozen files in the root and nested folders, and a zip of 40 members.
 void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
   std::mt19937 random(seed);
   const fs::path tree = work / ("tree" + std::to_string(seed));
-  for (const char* dir : {"GAMES/SAVE", "DOCS", "UTILS", "ZIPPED"})
+  for (const char* dir : {"GAMES/SAVE", "DOCS", "UTILS", "ZIPPED"}) {
     fs::create_directories(tree / dir);
+  }
   auto file = [&](const fs::path& path) {
     std::ofstream(path, std::ios::binary) << std::string(random() % 20000, 'x');
   };
@@ -55,27 +65,103 @@ void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
   for (const auto& item : fs::directory_iterator(tree)) copy.push_back(item.path().string());
   copy.push_back("::/");
   Must(copy);
+  fs::remove_all(tree);
 }
 
-// Answers OK to every question (Yes where the question is Yes/No/Cancel) until `diskettes`
-// diskettes were asked for, then Cancel.
-class BoxPrompter : public qb::AgreeingPrompter {
- public:
-  explicit BoxPrompter(int diskettes) : diskettes_left_(diskettes) {}
-  qb::Answer MessageBox(const std::string& text, const std::string& title, qb::Buttons buttons,
-                        qb::Icon icon) override {
-    if (title == "Load Diskette for Update") {
-      return diskettes_left_-- > 0 ? qb::Answer::kOk : qb::Answer::kCancel;
+// The bytes any catalogue of the image must read: the boot sector, one FAT, the root, every
+// subdirectory's clusters and, of each ZIP, its end record and central directory.
+uint64_t MinimumBytes(const std::string& image) {
+  std::ifstream in(image, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  auto storage = std::make_shared<qb::fat::MemoryStorage>(bytes, true);
+  qb::fat::FatVolume volume(storage);
+  const qb::fat::FatGeometry& g = volume.geometry();
+  uint64_t total = g.bytes_per_sector + g.FatBytes();
+  std::vector<uint32_t> pending = {0};
+  while (!pending.empty()) {
+    const qb::fat::Directory dir = volume.ReadDirectory(pending.back());
+    pending.pop_back();
+    total += dir.runs.size() * uint64_t{dir.run_bytes};
+    for (size_t i = 0; i < dir.SlotCount(); ++i) {
+      const qb::fat::DirEntry entry = dir.Entry(i);
+      if (entry.IsEnd()) break;
+      if (!entry.IsShortEntry() || entry.IsLabel()) continue;
+      if (entry.IsDirectory()) {
+        if (entry.name11()[0] != '.') pending.push_back(entry.first_cluster());
+        continue;
+      }
+      if (std::string(reinterpret_cast<const char*>(entry.name11()) + 8, 3) != "ZIP") continue;
+      qb::fat::FatFile file = volume.OpenFile(entry);
+      uint8_t end[22];
+      if (file.Size() < sizeof end ||
+          file.ReadAt(file.Size() - sizeof end, end, sizeof end) != sizeof end) {
+        continue;
+      }
+      total += sizeof end + qb::GetUint32(end + 12);
     }
-    return AgreeingPrompter::MessageBox(text, title, buttons, icon);
   }
+  return total;
+}
 
- private:
-  int diskettes_left_;
+// Runs the program with its output thrown away; returns the bytes it read (rchar), taken
+// from /proc while it is a zombie. The benchmark ends when it fails.
+uint64_t RunReading(const std::vector<std::string>& argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  uint64_t rchar = 0;
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    if (key == "rchar:") io >> rchar;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "failed: %s %s\n", argv[0].c_str(), argv[1].c_str());
+    std::exit(1);
+  }
+  return rchar;
+}
+
+struct Box {
+  fs::path folder;
+  std::vector<std::string> images;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+// The medians of kRuns paired runs: `quillbox catalog` into a fresh copy of `empty`, and the
+// mdir loop over the same images.
+struct Timing {
+  double ours;
+  double mdir;
+  uint64_t bytes_read;
+};
+Timing TimeBox(const Box& box, const fs::path& empty, const fs::path& work, bool with_mdir) {
+  std::vector<double> ours, mdir;
+  uint64_t bytes_read = 0;
+  const fs::path db = work / "RUN.QBW";
+  for (int run = 0; run < kRuns; ++run) {
+    fs::copy_file(empty, db, fs::copy_options::overwrite_existing);
+    ours.push_back(Milliseconds([&] {
+      bytes_read = RunReading({QB_PROGRAM, "catalog", db.string(), box.folder.string(), "--zip"});
+    }));
+    if (with_mdir) {
+      mdir.push_back(Milliseconds([&] {
+        for (const std::string& image : box.images) Must({"mdir", "-/", "-a", "-i", image, "::"});
+      }));
+    }
+  }
+  return {qb::bench::MedianOf(ours), with_mdir ? qb::bench::MedianOf(mdir) : 0, bytes_read};
 }
 
 }  // namespace
@@ -85,61 +171,82 @@ int main() {
   char pattern[] = "/tmp/qb-catalog-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const fs::path work = pattern;
-  const fs::path box = work / "box";
-  fs::create_directories(box);
 
-  std::printf("Making %d images...\n", kImages);
-  std::vector<std::string> images;
+  std::printf("Making %d images...\n", kLargeBox);
+  std::vector<fs::path> templates;
+  uint64_t template_minimum[kTemplates];
   for (int t = 0; t < kTemplates; ++t) {
-    const fs::path base = work / ("template" + std::to_string(t) + ".img");
-    MakeTemplate(work, base, t);
-    for (int c = 0; c < kCopies; ++c) {
-      char name[32];
-      std::snprintf(name, sizeof name, "D%03d", t * kCopies + c);
-      const fs::path image = box / (std::string(name) + ".img");
-      fs::copy_file(base, image);
-      Must({"mlabel", "-i", image.string(), std::string("::") + name});
-      images.push_back(image.string());
+    templates.push_back(work / ("template" + std::to_string(t) + ".img"));
+    MakeTemplate(work, templates.back(), t);
+  }
+  Box small{work / "box500", {}}, large{work / "box2000", {}};
+  fs::create_directories(small.folder);
+  fs::create_directories(large.folder);
+  for (int i = 0; i < kLargeBox; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%04d", i);
+    const fs::path image = large.folder / (std::string(name) + ".img");
+    fs::copy_file(templates[i % kTemplates], image);
+    Must({"mlabel", "-i", image.string(), std::string("::") + name});
+    large.images.push_back(image.string());
+    if (i < kSmallBox) {
+      fs::create_hard_link(image, small.folder / image.filename());
+      small.images.push_back((small.folder / image.filename()).string());
     }
   }
+  uint64_t minimum = 0;
+  for (int t = 0; t < kTemplates; ++t) template_minimum[t] = MinimumBytes(large.images[t]);
+  for (int i = 0; i < kSmallBox; ++i) minimum += template_minimum[i % kTemplates];
 
-  qb::Session session;
-  BoxPrompter quiet(0);
-  if (!qb::CreateDatabase(work.string(), kImages, "BENCH.QBW", quiet)) return 1;
-  session.database_directory = work.string();
-  session.database_name = "BENCH.QBW";
-  session.database_path = (work / "BENCH.QBW").string();
-  session.settings.archive_switch = -1;
-  if (!qb::OpenDatabase(session, quiet)) return 1;
-  session.drives.UseMap({});
-  session.drives.Map('A', {box.string()});
-  qb::CatalogWindow window;
+  qb::AgreeingPrompter quiet;
+  if (!qb::CreateDatabase(work.string(), kLargeBox, "EMPTY.QBW", quiet) ||
+      !qb::CreateDatabase(work.string(), qb::bench::kSlots, "EMPTYBIG.QBW", quiet)) {
+    return 1;
+  }
+  const fs::path full = work / "FULL.QBW";
+  qb::bench::GenerateBigDiskDatabase(full.string(), 0, kSmallBox);
 
-  auto pass = [&] {
-    BoxPrompter prompter(kImages);
-    const auto start = std::chrono::steady_clock::now();
-    qb::AddUpdateDisks(session, prompter, window);
-    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    // The changer is empty after the last image; one more confirmation starts it again.
-    session.drives.DiskettePlaced("A:");
-    return seconds;
-  };
-  const double added = pass();
-  const int64_t records = session.database.total_file_records;
-  const double updated = pass();
+  const Timing at500 = TimeBox(small, work / "EMPTY.QBW", work, true);
+  const Timing at2000 = TimeBox(large, work / "EMPTY.QBW", work, true);
+  const Timing into_empty = TimeBox(small, work / "EMPTYBIG.QBW", work, false);
+  const Timing into_full = TimeBox(small, full, work, false);
 
-  const auto start = std::chrono::steady_clock::now();
-  for (const std::string& image : images) Must({"mdir", "-/", "-a", "-i", image, "::"});
-  const double listed = Seconds(std::chrono::steady_clock::now() - start);
+  // cat of a file holding as many bytes as the 500 diskettes' minimum.
+  const fs::path minimum_file = work / "minimum.bin";
+  {
+    std::ofstream out(minimum_file, std::ios::binary);
+    const std::string chunk(1 << 20, 'x');
+    for (uint64_t left = minimum; left > 0;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
+      out.write(chunk.data(), static_cast<std::streamsize>(n));
+      left -= n;
+    }
+  }
+  std::vector<double> cats;
+  for (int run = 0; run < 11; ++run) {
+    cats.push_back(Milliseconds([&] { Must({"cat", minimum_file.string()}); }));
+  }
 
-  std::printf("%d disks in use, %lld file records (files and archive members)\n",
-              session.database.disks_in_use_count, static_cast<long long>(records));
-  std::printf("Add/Update Disks, adding %d images:   %8.3f s  (%.2f ms per image)\n", kImages,
-              added, added * 1000 / kImages);
-  std::printf("Add/Update Disks, updating them:       %8.3f s  (%.2f ms per image)\n", updated,
-              updated * 1000 / kImages);
-  std::printf("mdir -/ -a -i IMAGE :: for each image: %8.3f s  (%.2f ms per image)\n", listed,
-              listed * 1000 / kImages);
+  auto per = [](double ms, int images) { return ms / images; };
+  std::printf("%-52s %9.1f ms  %6.3f ms/image\n", "quillbox catalog, 500 images", at500.ours,
+              per(at500.ours, kSmallBox));
+  std::printf("%-52s %9.1f ms  %6.3f ms/image  (%.1fx ours)\n", "mdir loop, 500 images", at500.mdir,
+              per(at500.mdir, kSmallBox), at500.mdir / at500.ours);
+  std::printf("%-52s %9.1f ms  %6.3f ms/image  (%.2fx the 500 figure)\n",
+              "quillbox catalog, 2,000 images", at2000.ours, per(at2000.ours, kLargeBox),
+              per(at2000.ours, kLargeBox) / per(at500.ours, kSmallBox));
+  std::printf("%-52s %9.1f ms  %6.3f ms/image  (%.1fx ours)\n", "mdir loop, 2,000 images",
+              at2000.mdir, per(at2000.mdir, kLargeBox), at2000.mdir / at2000.ours);
+  std::printf("%-52s %9.1f ms\n", "500 images into an empty 32,767-slot catalogue",
+              into_empty.ours);
+  std::printf("%-52s %9.1f ms  (%.2fx the empty one)\n", "500 images into a 32,267-disk catalogue",
+              into_full.ours, into_full.ours / into_empty.ours);
+  std::printf("%-52s %9.1f ms  (%llu bytes)\n", "cat of the minimum bytes of 500 images",
+              qb::bench::MedianOf(cats), static_cast<unsigned long long>(minimum));
+  std::printf("%-52s %9.0f bytes  (%.2fx the minimum %.0f)\n", "bytes read per diskette",
+              static_cast<double>(at500.bytes_read) / kSmallBox,
+              static_cast<double>(at500.bytes_read) / static_cast<double>(minimum),
+              static_cast<double>(minimum) / kSmallBox);
   fs::remove_all(work);
   return 0;
 }

@@ -19,18 +19,21 @@ inline constexpr int kTotalRecords = 2'000'000;
 inline constexpr int kBigDisk = 32767;
 
 // Writes the database; with `comment_every` above 0 every such record has a comment, stored
-// right after its disk's block as the program stores them. Returns the size of the first
-// (largest) disk's block.
-inline size_t GenerateBigDiskDatabase(const std::string& path, int comment_every = 0) {
+// right after its disk's block as the program stores them. The last `free_slots` slots are
+// left never used (the records go to the others). Returns the size of the first (largest)
+// disk's block.
+inline size_t GenerateBigDiskDatabase(const std::string& path, int comment_every = 0,
+                                      int free_slots = 0) {
+  const int used = kSlots - free_slots;
   std::vector<DiskRecord> table(kSlots);
   std::vector<uint8_t> data;
   data.reserve(size_t{kTotalRecords} * 24 + size_t{kSlots} * 40);
   const int64_t start = DataAreaPosition(kSlots);
-  const int small = (kTotalRecords - kBigDisk) / (kSlots - 1);
-  int extra = (kTotalRecords - kBigDisk) % (kSlots - 1);
+  const int small = (kTotalRecords - kBigDisk) / (used - 1);
+  int extra = (kTotalRecords - kBigDisk) % (used - 1);
   size_t big_block = 0;
   int serial = 0;
-  for (int k = 1; k <= kSlots; ++k) {
+  for (int k = 1; k <= used; ++k) {
     const int records = k == 1 ? kBigDisk : small + (extra-- > 0 ? 1 : 0);
     const int directories = k == 1 ? 1 : 3;
     DiskRecord& disk = table[k - 1];
