@@ -51,7 +51,7 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
   }
   const std::set<std::string> disabled = {"reporttoscreen",   "report2file", "report2print",
                                           "compress",         "expand",      "sortdisksbyname",
-                                          "sortdisksbyspace", "help"};
+                                          "sortdisksbyspace"};
   int items = 0;
   for (const auto& menu : Bar().menus()) {
     for (const auto& item : menu->items()) {
