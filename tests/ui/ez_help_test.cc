@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,35 @@ TEST_F(EZHelpTest, TypingIntoTheTextChangesNothingWhileTheCaretMoves) {
     });
   });
   Open();
+}
+
+TEST_F(EZHelpTest, TheShippedFilesShowEveryTopicWithItsUnderlineInView) {
+  for (const char* name : {"QUILLBXD.IDX", "QUILLBXD.HLP"}) {
+    std::filesystem::copy_file(std::string(QB_SOURCE_DIR) + "/help/" + name, dir.File(name));
+  }
+  terminal.Then([&] {
+    ASSERT_GT(List().ListCount(), 0);
+    int on_second_page = 0;
+    for (int i = 0; i < List().ListCount(); ++i) {
+      const std::string topic = List().List(i);
+      List().SetListIndex(i);
+      app.Refresh();
+      EXPECT_TRUE(Text().sel_text().starts_with(topic)) << topic;
+      // The text inside the box's border, up to the scroll bar.
+      const std::vector<std::string> rows = terminal.Lines(3, 30, 19, 46);
+      bool shown = false;
+      for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        shown |=
+            rows[r].starts_with(topic) && rows[r + 1].starts_with(std::string(topic.size(), '-'));
+      }
+      EXPECT_TRUE(shown) << topic << "\n" << terminal.Dump();
+      on_second_page += Text().text().size() < 32000;
+    }
+    EXPECT_GT(on_second_page, 0);
+    Close();
+  });
+  Open();
+  EXPECT_TRUE(prompter.MessageBoxes().empty());
 }
 
 }  // namespace
