@@ -10,6 +10,10 @@
 #ifndef QB_HELP_DIR
 #define QB_HELP_DIR "/usr/local/share/quillbox"
 #endif
+// The data folder as seen from the installed program's folder ("../share/quillbox").
+#ifndef QB_HELP_FROM_BIN
+#define QB_HELP_FROM_BIN "../share/quillbox"
+#endif
 
 namespace qb {
 namespace {
@@ -29,7 +33,12 @@ int PositionIn(const std::string& page, const std::string& topic) {
 std::vector<std::string> HelpDirectories() {
   std::vector<std::string> directories = {HostWorkingDirectory()};
   const std::string program = ExecutableDirectory();
-  if (!program.empty()) directories.push_back(program);
+  if (!program.empty()) {
+    directories.push_back(program);
+    // An installation that was staged (DESTDIR) or moved keeps its layout.
+    const std::string beside = program + "/" + QB_HELP_FROM_BIN;
+    if (beside != QB_HELP_DIR) directories.push_back(beside);
+  }
   directories.push_back(QB_HELP_DIR);
   return directories;
 }

@@ -14,7 +14,8 @@ inline constexpr char kHelpTextName[] = "quillbxd.hlp";
 inline constexpr size_t kFirstPageLimit = 32000;
 
 // The folders the help files are looked for in, in order: the working directory, the folder
-// of the program, and the installed data folder.
+// of the program, the data folder where it lies from the program's folder in an installed
+// tree, and the installed data folder.
 std::vector<std::string> HelpDirectories();
 
 // The two files to read: from the first folder that holds either of them (names matched

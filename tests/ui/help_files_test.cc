@@ -106,10 +106,13 @@ TEST(HelpFilesTest, TheFilesComeFromTheFirstFolderHoldingEither) {
 
 TEST(HelpFilesTest, FoldersAreTheWorkingDirectoryTheProgramsAndTheDataFolder) {
   const std::vector<std::string> folders = HelpDirectories();
-  ASSERT_EQ(folders.size(), 3u);
+  ASSERT_EQ(folders.size(), 4u);
+  const std::string program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
   EXPECT_EQ(folders[0], HostWorkingDirectory());
-  EXPECT_EQ(folders[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-  EXPECT_TRUE(folders[2].ends_with("/share/quillbox")) << folders[2];
+  EXPECT_EQ(folders[1], program);
+  EXPECT_EQ(folders[2], program + "/../share/quillbox");
+  EXPECT_TRUE(folders[3].starts_with("/") && folders[3].ends_with("/share/quillbox")) << folders[3];
 }
 
 TEST(HelpFilesTest, AFolderInPlaceOfAFileFailsTheLoad) {
