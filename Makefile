@@ -7,7 +7,14 @@ GCC_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DQB_W
   -DQB_TESTS=ON -DQB_BENCH=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench format format-check clean
+.PHONY: all deps build run test bench format format-check clean install uninstall
+
+# Installing: `make install PREFIX=/usr DESTDIR=/tmp/pkg`; the data folder is compiled in.
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALLED := $(DESTDIR)$(PREFIX)/bin/quillbox \
+  $(DESTDIR)$(PREFIX)/share/quillbox/QUILLBXD.IDX $(DESTDIR)$(PREFIX)/share/quillbox/QUILLBXD.HLP \
+  $(DESTDIR)$(PREFIX)/share/man/man1/quillbox.1
 
 all: build
 
@@ -35,6 +42,16 @@ test: deps format-check
 	                  exit 1; }; \
 	  exit $$clang
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+install: deps
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQB_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR)
+
+uninstall:
+	rm -f $(INSTALLED)
+	-rmdir $(DESTDIR)$(PREFIX)/share/quillbox 2>/dev/null
 
 bench: deps
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQB_TESTS=OFF -DQB_BENCH=ON >/dev/null

@@ -16,7 +16,9 @@
 #include "ui/about_form.h"
 #include "ui/create_database_form.h"
 #include "ui/dos_shell.h"
+#include "ui/ez_help.h"
 #include "ui/file_open_dialog.h"
+#include "ui/help_files.h"
 #include "ui/main_window.h"
 #include "ui/restore_form.h"
 
@@ -115,6 +117,11 @@ struct MainWindow::CommandHandlers {
 
   static void ShowFreeSpace(MainWindow& w) {
     w.FocusDiskListIf(qb::ShowFreeSpace(w.session_, w) == CommandEnd::kFocusDiskList);
+  }
+
+  static void Help(MainWindow& w) {
+    const ColourPair file_list{w.file_list_->fore_colour(), w.file_list_->back_colour()};
+    ShowHelp(w.app_, w, {w.MessageColours(), file_list}, HelpDirectories());
   }
 
   static void About(MainWindow& w) { w.about_->Show(); }
@@ -228,7 +235,9 @@ std::span<const CommandSpec> MainWindow::Commands() {
       {.name = "Configuration", .menu = {"config"}},
 
       {.name = "Help",
-       .menu = {"helpmenu", "help", "&Help\tF1", {}, forms::Shortcut{term::key::kF1, 0}}},
+       .menu = {"helpmenu", "help", "&Help\tF1", {}, forms::Shortcut{term::key::kF1, 0}},
+       .available = true,
+       .run = H::Help},
       {.name = "About",
        .menu = {"helpmenu", "aboutit", "&About"},
        .available = true,
