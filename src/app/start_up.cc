@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/configuration_file.h"
+#include "session/configuration_file.h"
 #include "base/text.h"
 #include "platform/host/dos_names.h"
 #include "platform/host/working_directory.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/configuration_file.h"
+#include "session/configuration_file.h"
 #include "app/start_up.h"
 #include "platform/host/io_error.h"
 #include "support/fifo_guard.h"
