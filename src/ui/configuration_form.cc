@@ -21,6 +21,7 @@ namespace {
 using enum forms::ControlKind;
 using forms::style::kLocked;
 using forms::style::kMultiLine;
+using forms::style::kNoBorder;
 using forms::style::kScrollBar;
 
 constexpr forms::Rect kBounds{0, 18, 25, 47};
@@ -49,7 +50,19 @@ constexpr forms::ControlSpec kControls[] = {
     {"Label1", kLabel, 11, 34, 2, 10, 13, "&Printlines per page:"},
     {"printlines", kTextBox, 13, 34, 3, 7, 14},
     {"colors", kCommandButton, 17, 1, 3, 12, 1, "Co&lors"},
-    {"msg", kTextBox, 17, 14, 6, 30, 3, "", -1, -1, {}, -1, kMultiLine | kScrollBar | kLocked},
+    {"msg",
+     kTextBox,
+     17,
+     14,
+     6,
+     30,
+     3,
+     "",
+     -1,
+     -1,
+     {},
+     -1,
+     kMultiLine | kScrollBar | kLocked | kNoBorder},
     {"ok", kCommandButton, 20, 1, 3, 6, 0, "&OK"},
     {"save", kCommandButton, 20, 7, 3, 6, 2, "S&ave"},
 };
