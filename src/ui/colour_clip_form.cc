@@ -66,7 +66,7 @@ constexpr forms::ControlSpec kControls[] = {
     {"Frame1", kFrame, 1, 24, 6, 21, 11, "Fore/Background"},
     {"FGBtn", kOptionButton, 1, 0, 1, 18, 5, "Set &Foreground", -1, -1, "Frame1"},
     {"BGBtn", kOptionButton, 3, 0, 1, 18, 6, "Set Bac&kground", -1, -1, "Frame1", -1, kSelected},
-    {"pctColorPalette", kPictureBox, 6, 1, 16, 22, 12},
+    {"pctColorPalette", kPictureBox, 6, 1, 16, 22, 12, "", -1, -1, {}, -1, kNoTabStop},
     {"colortitle", kCommandButton, 0, 2, 1, 17, 13, "Choose a co&lor", -1, -1, "pctColorPalette",
      -1, kNoTabStop},
     {"fraColors", kFrame, 1, 1, 10, 18, 14, "", -1, -1, "pctColorPalette"},
@@ -89,7 +89,8 @@ constexpr forms::ControlSpec kControls[] = {
     {"cmdColorOK", kCommandButton, 11, 2, 3, 16, 8, "&OK", -1, -1, "pctColorPalette", -1, kDefault},
     {"Frame2", kFrame, 10, 24, 12, 22, 15, "Item for Color Setting"},
     {"colorbtn", kOptionButton, 1, 1, 1, 14, 0, "&Main Menu", -1, -1, "Frame2", 0},
-    {"colorbtn", kOptionButton, 3, 1, 1, 15, 1, "&Data Windows", -1, -1, "Frame2", 1},
+    // One column wider than designed, so that the caption is whole beside its button.
+    {"colorbtn", kOptionButton, 3, 1, 1, 16, 1, "&Data Windows", -1, -1, "Frame2", 1},
     {"colorbtn", kOptionButton, 5, 1, 1, 14, 2, "&Sub Menus", -1, -1, "Frame2", 3},
     {"colorbtn", kOptionButton, 6, 1, 3, 15, 3, "&Button Box", -1, -1, "Frame2", 4},
     {"colorbtn", kOptionButton, 9, 1, 1, 19, 4, "Commen&t Window", -1, -1, "Frame2", 2},
@@ -169,6 +170,18 @@ constexpr const char* kFormColoured[] = {"Frame1", "Frame2", "pctColorPalette", 
                                          "FGBtn",  "BGBtn",  "settingLabel"};
 constexpr const char* kFormBackground[] = {"fraColors", "colortitle", "cmdColorOK", "Quitbutton"};
 
+// The miniature's box of each item: the whole window is box 1, the lists box 0.
+int MiniatureOf(ColourItem item) {
+  switch (item) {
+    case ColourItem::kMainMenu:
+      return 1;
+    case ColourItem::kDataWindows:
+      return 0;
+    default:
+      return static_cast<int>(item);
+  }
+}
+
 // The frame mark's two rows: the upper and lower edges of a single-line box (code page 437).
 constexpr char kMarkTop[] = "\xDA\xC4\xC4\xBF";
 constexpr char kMarkBottom[] = "\xC0\xC4\xC4\xD9";
@@ -246,7 +259,7 @@ class ColourClipForm::Impl {
 
   void ShowMiniature(ColourItem item) {
     const ColourPair c = ItemColours(window_, item);
-    form_.Find("datawin", static_cast<int>(item))->SetColours(c.fg, c.bg);
+    form_.Find("datawin", MiniatureOf(item))->SetColours(c.fg, c.bg);
   }
 
   void SetSample(ColourPair colours) {
