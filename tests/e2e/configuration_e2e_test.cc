@@ -98,5 +98,44 @@ TEST(ConfigurationEndToEnd, SavedSettingsAndColoursAreInForceInTheNextRun) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
+// The palette's bright colours: real ones where the terminal has 16, their dim partners on a
+// terminal of 8.
+struct PaletteCase {
+  const char* term;
+  int bright_blue;   // what box 9 shows
+  int bright_white;  // box 15
+};
+
+class PaletteEndToEnd : public ::testing::TestWithParam<PaletteCase> {};
+
+TEST_P(PaletteEndToEnd, BrightColoursWhereTheTerminalHasThem) {
+  TempDir dir;
+  const std::string folder = dir.path().string();
+  testing::RunOk({"sh", std::string(QB_SOURCE_DIR) + "/tools/make-demo.sh", folder});
+  TmuxSession::Options options;
+  options.dir = folder;
+  options.term = GetParam().term;
+  TmuxSession tmux({QuillboxBinary()}, options);
+  KeyWhen(tmux, "SAMPLE.QBW", "M-c");
+  KeyWhen(tmux, "Quillbox Configuration Data", "M-l");
+  ASSERT_TRUE(tmux.WaitForText("Define Quillbox Screen Colors"));
+  // Box i of the palette: the form's client area from (1, 1), the palette at (6, 1) in it,
+  // its frame at (1, 1) inside that, the box at (2 * (i / 4), 4 * (i % 4)) inside the frame.
+  auto box = [&](int i) { return tmux.ColorsAt(9 + 2 * (i / 4), 4 + 4 * (i % 4)); };
+  EXPECT_EQ(box(1).bg, term::kDosToCurses[1]);
+  EXPECT_EQ(box(9).bg, GetParam().bright_blue);
+  EXPECT_EQ(box(15).bg, GetParam().bright_white);
+  tmux.SendKey("M-c");
+  KeyWhen(tmux, "Quillbox Configuration Data", "M-o");
+  ASSERT_TRUE(tmux.WaitForNoText("Quillbox Configuration Data"));
+  tmux.SendKey("M-f");
+  KeyWhen(tmux, "Exit", "x");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, PaletteEndToEnd,
+                         ::testing::Values(PaletteCase{"tmux-256color", 12, 15},
+                                           PaletteCase{"xterm", 4, 7}));
+
 }  // namespace
 }  // namespace qb
