@@ -95,7 +95,7 @@ constexpr char kUnstorable[] =
     "it.  The configuration was not saved.";
 
 // A number as the dialog shows it: with a leading blank (a minus sign in its place).
-std::string Shown(int value) {
+std::string WithLeadingBlank(int value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
@@ -194,7 +194,7 @@ class ConfigurationForm::Impl {
     msg_->SetText("");
     drive_->SetCaption(settings().data_drive.substr(0, 1));
     ShowArchiveState();
-    printlines_->SetText(Shown(settings().printlines_per_page));
+    printlines_->SetText(WithLeadingBlank(settings().printlines_per_page));
   }
 
   // The button of the report type in force; none for a type the file gave out of range.
@@ -244,17 +244,18 @@ class ConfigurationForm::Impl {
   }
 
   void CheckPrintlines() {
-    if (printlines_->text().empty()) printlines_->SetText(Shown(settings().printlines_per_page));
+    if (printlines_->text().empty())
+      printlines_->SetText(WithLeadingBlank(settings().printlines_per_page));
     const double number = ReadLeadingNumber(printlines_->text());
     if (!(number >= kMinPrintlines && number <= kMaxPrintlines)) {
-      printlines_->SetText(Shown(settings().printlines_per_page));
+      printlines_->SetText(WithLeadingBlank(settings().printlines_per_page));
       PrintlinesFocus();
       return;
     }
     const int16_t printlines = *RoundToInt16(number);
     settings().printlines_per_page = printlines;
     settings().report_body_lines = static_cast<int16_t>(printlines - kReportHeadLines);
-    printlines_->SetText(Shown(printlines));
+    printlines_->SetText(WithLeadingBlank(printlines));
     window_.RefreshStatusPanel();
     msg_->SetText(kOkHelp);
   }
