@@ -8,6 +8,7 @@
 #include "platform/forms/menu_bar.h"
 #include "platform/forms/text_box.h"
 #include "ui/about_form.h"
+#include "ui/configuration_form.h"
 #include "ui/restore_form.h"
 
 namespace qb {

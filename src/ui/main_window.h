@@ -34,6 +34,7 @@ class TextBox;
 }  // namespace forms
 
 class AboutForm;
+class ConfigurationForm;
 class RestoreForm;
 struct DeleteModeDesign;
 
@@ -75,7 +76,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   void RefreshStatusPanel();
   // The comment editing switch on EditBtn, announced in the message box.
   void ShowEditState();
-  // The archive switch on ZIPBtn.
+  // The archive switch on ZIPBtn, and on the configuration dialog's ZIPYN.
   void ShowArchiveState();
   // The database button: the open database's name as the screen shows it ("&" no access key).
   void ShowDatabaseName();
@@ -156,7 +157,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   Session& session_;
   forms::Form form_;
   std::unique_ptr<AboutForm> about_;
-  std::unique_ptr<RestoreForm> restore_;  // made when first shown
+  std::unique_ptr<RestoreForm> restore_;              // made when first shown
+  std::unique_ptr<ConfigurationForm> configuration_;  // made when first shown
 
   forms::ListBox* disk_list_ = nullptr;
   forms::ListBox* file_list_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/forms/text_box.h"
 #include "search/searches.h"
 #include "ui/about_form.h"
+#include "ui/configuration_form.h"
 #include "ui/create_database_form.h"
 #include "ui/dos_shell.h"
 #include "ui/ez_help.h"
@@ -124,6 +125,14 @@ struct MainWindow::CommandHandlers {
     ShowHelp(w.app_, w, {w.MessageColours(), file_list}, HelpDirectories());
   }
 
+  static void Configuration(MainWindow& w) {
+    if (!w.configuration_) {
+      w.configuration_ = std::make_unique<ConfigurationForm>(w.app_, w, w.session_);
+    }
+    w.configuration_->Show();
+    w.SetMessage("");
+  }
+
   static void About(MainWindow& w) { w.about_->Show(); }
 
   static void DeleteChosenDisk(MainWindow& w) { w.DeleteChosenDisk(); }
@@ -232,7 +241,7 @@ std::span<const CommandSpec> MainWindow::Commands() {
        .available = true,
        .run = H::ShowFreeSpace},
 
-      {.name = "Configuration", .menu = {"config"}},
+      {.name = "Configuration", .menu = {"config"}, .available = true, .run = H::Configuration},
 
       {.name = "Help",
        .menu = {"helpmenu", "help", "&Help\tF1", {}, forms::Shortcut{term::key::kF1, 0}},

@@ -9,6 +9,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
+#include "ui/configuration_form.h"
 #include "ui/main_window.h"
 
 namespace qb {
@@ -56,6 +57,7 @@ void MainWindow::ShowArchiveState() {
   const bool on = session_.settings.archive_switch != 0;
   zip_button_->SetBackColour(on ? kSwitchOnBack : status_frame_->back_colour());
   zip_button_->SetCaption(on ? "ZIP On" : "ZIP Off");
+  if (configuration_) configuration_->ShowArchiveState();
 }
 
 void MainWindow::FlipArchiveSwitch() {

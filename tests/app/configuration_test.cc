@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/configuration_file.h"
 #include "app/start_up.h"
 #include "platform/host/io_error.h"
+#include "session/configuration_file.h"
 #include "support/fifo_guard.h"
 #include "support/temp_dir.h"
 

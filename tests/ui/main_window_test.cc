@@ -61,7 +61,7 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
     }
   }
   EXPECT_EQ(items, 25);
-  EXPECT_FALSE(Bar().FindMenu("config")->enabled);
+  EXPECT_TRUE(Bar().FindMenu("config")->enabled);
   EXPECT_FALSE(Control("FREEBTN").enabled());  // compress
   EXPECT_FALSE(Control("MAXBTN").enabled());   // expand
   EXPECT_TRUE(Control("DBBUTTON").enabled());

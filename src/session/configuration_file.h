@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "session/session.h"
+#include "session/settings.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "app/configuration_file.h"
+#include "session/configuration_file.h"
 
 #include <cerrno>
 #include <cmath>
