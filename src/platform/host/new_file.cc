@@ -164,6 +164,7 @@ void NewFile::Commit(bool replace_existing) {
       temporary_.clear();
     }
   }
+  named_ = true;
   // The data were made durable before the name was given, so closing cannot lose them.
   ::close(std::exchange(fd_, -1));
   SyncFolderOf(target_);

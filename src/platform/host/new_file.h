@@ -42,11 +42,15 @@ class NewFile {
   void Commit(bool replace_existing);
 
   const std::string& target() const { return target_; }
+  // Whether Commit gave the file the target's name: true even when Commit then failed to make
+  // the folder durable, so a caller can tell "nothing replaced" from "replaced".
+  bool named() const { return named_; }
 
  private:
   std::string target_;
   std::string temporary_;  // the hidden name when the file was created with one
   int fd_ = -1;
+  bool named_ = false;
 };
 
 }  // namespace qb

@@ -1,0 +1,192 @@
+#include "database/rewrite_database.h"
+
+#include <cerrno>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/little_endian.h"
+#include "database/data_window.h"
+#include "database/open_database.h"
+#include "database/records.h"
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+// Written in pieces of about this size, so a large catalogue takes few writes.
+constexpr size_t kPieceSize = size_t{1} << 20;
+constexpr int64_t kLastPosition = std::numeric_limits<int32_t>::max();
+
+[[noreturn]] void Damaged(const Database& database, const std::string& what) {
+  throw IoError(what + " in " + database.file().path(), EIO);
+}
+
+// The data area of the new file, appended piece by piece behind its slot area.
+class DataWriter {
+ public:
+  DataWriter(NewFile& out, int64_t start) : out_(out), written_(start), next_(start) {
+    piece_.reserve(kPieceSize + kPieceSize / 4);
+  }
+  int64_t next() const { return next_; }
+  void Add(const uint8_t* bytes, size_t size) {
+    piece_.insert(piece_.end(), bytes, bytes + size);
+    next_ += static_cast<int64_t>(size);
+    if (next_ - 1 > kLastPosition) {
+      throw IoError("database too large for its positions: " + out_.target(), EFBIG);
+    }
+    if (piece_.size() >= kPieceSize) Flush();
+  }
+  void Flush() {
+    if (piece_.empty()) return;
+    out_.WriteAt(written_, piece_);
+    written_ += static_cast<int64_t>(piece_.size());
+    piece_.clear();
+  }
+
+ private:
+  NewFile& out_;
+  int64_t written_;  // position of piece_[0]
+  int64_t next_;     // position of the next byte added
+  std::vector<uint8_t> piece_;
+};
+
+// The byte offsets, inside a block, of its file records, after checking the block against its
+// disk record as LoadDisk does. `bytes` holds what the file has from the block's start on.
+std::vector<size_t> RecordOffsets(const Database& database, const DiskRecord& disk,
+                                  const uint8_t* bytes, size_t available, size_t& block_size) {
+  const int32_t records = disk.file_record_count;
+  const int directories = disk.directory_count;
+  std::vector<size_t> offsets;
+  offsets.reserve(static_cast<size_t>(records));
+  size_t at = 0;
+  for (int d = 0; d < directories; ++d) {
+    if (available - at < static_cast<size_t>(kDirectoryHeaderSize)) {
+      Damaged(database, "data block runs past the end of the file");
+    }
+    const int16_t entry_count = GetInt16(bytes + at);
+    const int16_t path_length = GetInt16(bytes + at + 2);
+    at += kDirectoryHeaderSize;
+    if (entry_count < 0 || entry_count > records - static_cast<int32_t>(offsets.size())) {
+      Damaged(database, "directory entry count out of range");
+    }
+    if (path_length < 0 || path_length > kPathFieldWidth) {
+      Damaged(database, "directory path length out of range");
+    }
+    const size_t need = path_length + size_t{kFileRecordSize} * entry_count;
+    if (available - at < need) Damaged(database, "data block runs past the end of the file");
+    at += path_length;
+    for (int i = 0; i < entry_count; ++i, at += kFileRecordSize) offsets.push_back(at);
+  }
+  if (static_cast<int32_t>(offsets.size()) != records) {
+    Damaged(database, "entry counts do not add up to the file count");
+  }
+  block_size = at;
+  return offsets;
+}
+
+// The comment record at `position` as stored (length and text); empty for a length of 0.
+// Checked as ReadComment checks it.
+std::vector<uint8_t> CommentRecord(const Database& database, DataWindow& window, int32_t position) {
+  if (position < DataAreaPosition(database.slot_count)) {
+    Damaged(database, "comment position outside the data area");
+  }
+  if (int64_t{position} + kCommentLengthSize - 1 > window.length()) {
+    Damaged(database, "comment runs past the end of the file");
+  }
+  const int16_t length = GetInt16(window.Peek(position, kCommentLengthSize));
+  if (length < 0) Damaged(database, "negative comment length");
+  if (length == 0) return {};
+  const size_t size = kCommentLengthSize + static_cast<size_t>(length);
+  if (int64_t{position} - 1 + static_cast<int64_t>(size) > window.length()) {
+    Damaged(database, "comment runs past the end of the file");
+  }
+  const uint8_t* bytes = window.Peek(position, size);
+  return {bytes, bytes + size};
+}
+
+// Writes every disk in use into `data` and gives it its new data position in `table`.
+void WriteDisks(const Database& database, std::vector<DiskRecord>& table, DataWriter& data) {
+  DataWindow window(database.file());
+  const int64_t data_start = DataAreaPosition(database.slot_count);
+  std::vector<uint8_t> block;
+  std::vector<uint8_t> comments;
+  for (const int16_t slot : database.in_use_order) {
+    DiskRecord& disk = table[slot - 1];
+    const int64_t block_position = data.next();
+    disk.data_position = static_cast<int32_t>(block_position);
+    const int32_t records = disk.file_record_count;
+    // A disk without file records has no block to copy.
+    if (records == 0) continue;
+    const int directories = disk.directory_count;
+    if (records < 0 || records > kMaxListCount || directories < 1 || directories > kMaxListCount) {
+      Damaged(database, "disk record counts out of range");
+    }
+    const int32_t old_position = database.disk(slot).data_position;
+    if (old_position < data_start || old_position > window.length()) {
+      Damaged(database, "data position outside the data area");
+    }
+    const int64_t most = int64_t{kFileRecordSize} * records +
+                         int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
+    const auto available = static_cast<size_t>(std::min(most, window.length() - old_position + 1));
+    const uint8_t* bytes = window.Read(old_position, available);
+    size_t size = 0;
+    const std::vector<size_t> offsets = RecordOffsets(database, disk, bytes, available, size);
+    block.assign(bytes, bytes + size);
+
+    // The comments follow the block, in record order; each record points at its own copy.
+    comments.clear();
+    for (const size_t offset : offsets) {
+      uint8_t* field = &block[offset + kFileNameWidth + 4];
+      const int32_t position = GetInt32(field);
+      if (position < 1) continue;
+      const std::vector<uint8_t> record = CommentRecord(database, window, position);
+      // A comment of no text is no comment: the new record points nowhere.
+      int64_t new_position = 0;
+      if (!record.empty()) {
+        new_position = block_position + static_cast<int64_t>(size + comments.size());
+        if (new_position > kLastPosition) {
+          throw IoError("database too large for its positions: " + database.file().path(), EFBIG);
+        }
+        comments.insert(comments.end(), record.begin(), record.end());
+      }
+      PutInt32(field, static_cast<int32_t>(new_position));
+    }
+    data.Add(block.data(), block.size());
+    data.Add(comments.data(), comments.size());
+  }
+}
+
+}  // namespace
+
+void RewriteDatabase(Database& database, int16_t slot_count, NewFile::Naming naming) {
+  if (!database.file().is_open()) throw IoError("no database is open", EBADF);
+  if (slot_count < database.slot_count || slot_count < 1) {
+    throw IoError("a database cannot lose slots", EINVAL);
+  }
+  const std::string path = database.file().path();
+  std::vector<DiskRecord> table(database.disks.begin(), database.disks.end());
+  table.resize(static_cast<size_t>(slot_count));  // further slots never used
+
+  NewFile out(path, naming);
+  DataWriter data(out, DataAreaPosition(slot_count));
+  WriteDisks(database, table, data);
+  data.Flush();
+
+  std::vector<uint8_t> head(DataAreaPosition(slot_count) - 1);
+  EncodeHeader({slot_count, 0, 0}, head.data());
+  for (int k = 1; k <= slot_count; ++k) {
+    EncodeDiskRecord(table[k - 1], head.data() + SlotPosition(k) - 1);
+  }
+  out.WriteAt(1, head);
+  try {
+    out.Commit(/*replace_existing=*/true);
+  } catch (const IoError&) {
+    // Named but the folder not made durable: the new file is in place, whole and durable, and
+    // the old one is gone from the name, so the rewrite has happened.
+    if (!out.named()) throw;
+  }
+  ClearDatabase(database);
+}
+
+}  // namespace qb
