@@ -15,6 +15,7 @@
 #include "database/open_database.h"
 #include "database/sort_disks.h"
 #include "platform/host/io_error.h"
+#include "support/failing_writes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -268,6 +269,24 @@ TEST_F(RewriteDatabaseTest, ADamagedDatabaseIsLeftAsItWasAndOpen) {
     EXPECT_EQ(session_.database.slot_count, 4);
     EXPECT_EQ(dir_.Names(), std::vector<std::string>{"R.QBW"});
   }
+}
+
+// Where a file system has no unnamed files the new file has a hidden name until it is
+// complete: gone after a failure and after the rename alike.
+TEST_F(RewriteDatabaseTest, AHiddenTemporaryNameIsNeverLeftBehind) {
+  const std::string bytes = testing::BuildDatabase(4, Catalogue());
+  Open(bytes);
+  {
+    const testing::FileSizeLimit full(bytes.size() / 2);
+    EXPECT_THROW(RewriteDatabase(session_.database, 4, NewFile::Naming::kHiddenName), IoError);
+  }
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"R.QBW"});
+  EXPECT_EQ(testing::ReadFileBytes(path_), bytes);
+  const Database before = Snapshot();
+  RewriteDatabase(session_.database, 4, NewFile::Naming::kHiddenName);
+  ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  ExpectSameCatalogue(before, session_.database);
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"R.QBW"});
 }
 
 TEST_F(RewriteDatabaseTest, RefusesFewerSlots) {
