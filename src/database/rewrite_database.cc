@@ -1,5 +1,6 @@
 #include "database/rewrite_database.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <string>
@@ -22,23 +23,29 @@ constexpr int64_t kLastPosition = std::numeric_limits<int32_t>::max();
   throw IoError(what + " in " + database.file().path(), EIO);
 }
 
-// The data area of the new file, appended piece by piece behind its slot area.
+// The data area of the new file, built piece by piece behind its slot area. A disk's bytes
+// are added to the piece in place (its block, then its comments, the block patched as they
+// go), and whole pieces are written.
 class DataWriter {
  public:
-  DataWriter(NewFile& out, int64_t start) : out_(out), written_(start), next_(start) {
+  DataWriter(NewFile& out, int64_t start) : out_(out), written_(start) {
     piece_.reserve(kPieceSize + kPieceSize / 4);
   }
-  int64_t next() const { return next_; }
-  void Add(const uint8_t* bytes, size_t size) {
-    piece_.insert(piece_.end(), bytes, bytes + size);
-    next_ += static_cast<int64_t>(size);
-    if (next_ - 1 > kLastPosition) {
+  // The position the next byte added will have.
+  int64_t next() const { return written_ + static_cast<int64_t>(piece_.size()); }
+  // Adds `size` bytes; returns their offset in the piece (valid until the next Flush).
+  size_t Add(const uint8_t* bytes, size_t size) {
+    const size_t at = piece_.size();
+    if (next() - 1 + static_cast<int64_t>(size) > kLastPosition) {
       throw IoError("database too large for its positions: " + out_.target(), EFBIG);
     }
-    if (piece_.size() >= kPieceSize) Flush();
+    piece_.insert(piece_.end(), bytes, bytes + size);
+    return at;
   }
-  void Flush() {
-    if (piece_.empty()) return;
+  uint8_t* At(size_t offset) { return piece_.data() + offset; }
+  // Writes the piece when it is large enough (or `all`).
+  void Flush(bool all = false) {
+    if (piece_.empty() || (!all && piece_.size() < kPieceSize)) return;
     out_.WriteAt(written_, piece_);
     written_ += static_cast<int64_t>(piece_.size());
     piece_.clear();
@@ -47,7 +54,6 @@ class DataWriter {
  private:
   NewFile& out_;
   int64_t written_;  // position of piece_[0]
-  int64_t next_;     // position of the next byte added
   std::vector<uint8_t> piece_;
 };
 
@@ -85,9 +91,10 @@ std::vector<size_t> RecordOffsets(const Database& database, const DiskRecord& di
   return offsets;
 }
 
-// The comment record at `position` as stored (length and text); empty for a length of 0.
-// Checked as ReadComment checks it.
-std::vector<uint8_t> CommentRecord(const Database& database, DataWindow& window, int32_t position) {
+// Adds the comment record at `position` as stored (length and text) to `data` and returns
+// its new position; 0, adding nothing, for a length of 0. Checked as ReadComment checks it.
+int64_t CopyComment(const Database& database, DataWindow& window, int32_t position,
+                    DataWriter& data) {
   if (position < DataAreaPosition(database.slot_count)) {
     Damaged(database, "comment position outside the data area");
   }
@@ -96,25 +103,24 @@ std::vector<uint8_t> CommentRecord(const Database& database, DataWindow& window,
   }
   const int16_t length = GetInt16(window.Peek(position, kCommentLengthSize));
   if (length < 0) Damaged(database, "negative comment length");
-  if (length == 0) return {};
+  // A comment of no text is no comment: the new record points nowhere.
+  if (length == 0) return 0;
   const size_t size = kCommentLengthSize + static_cast<size_t>(length);
   if (int64_t{position} - 1 + static_cast<int64_t>(size) > window.length()) {
     Damaged(database, "comment runs past the end of the file");
   }
-  const uint8_t* bytes = window.Peek(position, size);
-  return {bytes, bytes + size};
+  const int64_t new_position = data.next();
+  data.Add(window.Peek(position, size), size);
+  return new_position;
 }
 
-// Writes every disk in use into `data` and gives it its new data position in `table`.
+// Adds every disk in use to `data` and gives it its new data position in `table`.
 void WriteDisks(const Database& database, std::vector<DiskRecord>& table, DataWriter& data) {
   DataWindow window(database.file());
   const int64_t data_start = DataAreaPosition(database.slot_count);
-  std::vector<uint8_t> block;
-  std::vector<uint8_t> comments;
   for (const int16_t slot : database.in_use_order) {
     DiskRecord& disk = table[slot - 1];
-    const int64_t block_position = data.next();
-    disk.data_position = static_cast<int32_t>(block_position);
+    disk.data_position = static_cast<int32_t>(data.next());
     const int32_t records = disk.file_record_count;
     // A disk without file records has no block to copy.
     if (records == 0) continue;
@@ -132,28 +138,17 @@ void WriteDisks(const Database& database, std::vector<DiskRecord>& table, DataWr
     const uint8_t* bytes = window.Read(old_position, available);
     size_t size = 0;
     const std::vector<size_t> offsets = RecordOffsets(database, disk, bytes, available, size);
-    block.assign(bytes, bytes + size);
+    const size_t block = data.Add(bytes, size);
 
     // The comments follow the block, in record order; each record points at its own copy.
-    comments.clear();
     for (const size_t offset : offsets) {
-      uint8_t* field = &block[offset + kFileNameWidth + 4];
-      const int32_t position = GetInt32(field);
+      const size_t field = block + offset + kFileNameWidth + 4;
+      const int32_t position = GetInt32(data.At(field));
       if (position < 1) continue;
-      const std::vector<uint8_t> record = CommentRecord(database, window, position);
-      // A comment of no text is no comment: the new record points nowhere.
-      int64_t new_position = 0;
-      if (!record.empty()) {
-        new_position = block_position + static_cast<int64_t>(size + comments.size());
-        if (new_position > kLastPosition) {
-          throw IoError("database too large for its positions: " + database.file().path(), EFBIG);
-        }
-        comments.insert(comments.end(), record.begin(), record.end());
-      }
-      PutInt32(field, static_cast<int32_t>(new_position));
+      const int64_t copied = CopyComment(database, window, position, data);
+      PutInt32(data.At(field), static_cast<int32_t>(copied));
     }
-    data.Add(block.data(), block.size());
-    data.Add(comments.data(), comments.size());
+    data.Flush();
   }
 }
 
@@ -171,7 +166,7 @@ void RewriteDatabase(Database& database, int16_t slot_count, NewFile::Naming nam
   NewFile out(path, naming);
   DataWriter data(out, DataAreaPosition(slot_count));
   WriteDisks(database, table, data);
-  data.Flush();
+  data.Flush(/*all=*/true);
 
   std::vector<uint8_t> head(DataAreaPosition(slot_count) - 1);
   EncodeHeader({slot_count, 0, 0}, head.data());
