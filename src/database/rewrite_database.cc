@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/little_endian.h"
@@ -159,11 +161,15 @@ void RewriteDatabase(Database& database, int16_t slot_count, NewFile::Naming nam
   if (slot_count < database.slot_count || slot_count < 1) {
     throw IoError("a database cannot lose slots", EINVAL);
   }
-  const std::string path = database.file().path();
+  // A database reached through a symbolic link is replaced where it lies, and the link kept.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(database.file().path(), error);
+  const std::string path = error ? database.file().path() : real.string();
   std::vector<DiskRecord> table(database.disks.begin(), database.disks.end());
   table.resize(static_cast<size_t>(slot_count));  // further slots never used
 
   NewFile out(path, naming);
+  out.KeepPermissionsOf(path);
   DataWriter data(out, DataAreaPosition(slot_count));
   WriteDisks(database, table, data);
   data.Flush(/*all=*/true);

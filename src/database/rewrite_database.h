@@ -13,7 +13,8 @@
 namespace qb {
 
 // Rewrites the open database with `slot_count` slots (at least its own count, at most 32767).
-// The new file is written whole, made durable and renamed over the database; on success the
+// The new file is written whole, with the database's permissions, made durable and renamed
+// over the database (over the file a symbolic link leads to, the link kept); on success the
 // file under the database's name is the new one and `database` is closed, for the caller to
 // reopen. Throws IoError on any failure (a read or write error, a damaged block or comment, a
 // result past what 32-bit positions reach): nothing is left behind and the database file is

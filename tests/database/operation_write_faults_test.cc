@@ -279,7 +279,9 @@ TEST_F(OperationWriteFaultsTest, SortingTheDisks) {
       EXPECT_EQ(sorted, !reached);
       EXPECT_TRUE(testing::EveryDiskReadable(path_));
       const std::string after = testing::ReadFileBytes(path_);
-      if (reached && mode == WriteFaults::Mode::kFail) EXPECT_EQ(after, before);
+      if (reached && mode == WriteFaults::Mode::kFail) {
+        EXPECT_EQ(after, before);
+      }
       Database db;
       ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, db), ReadOutcome::kOpened);
       EXPECT_EQ(db.disks_in_use_count, 2);

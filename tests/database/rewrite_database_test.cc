@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,27 @@ TEST_F(RewriteDatabaseTest, AHiddenTemporaryNameIsNeverLeftBehind) {
   ASSERT_TRUE(OpenDatabase(session_, prompter_));
   ExpectSameCatalogue(before, session_.database);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"R.QBW"});
+}
+
+// The user's file keeps who may read it, and a link to it stays a link to the new one.
+TEST_F(RewriteDatabaseTest, KeepsThePermissionsAndALinkToTheDatabase) {
+  namespace fs = std::filesystem;
+  Open(testing::BuildDatabase(4, Catalogue()));
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string link = dir_.File("LINK.QBW");
+  fs::create_symlink(path_, link);
+  ClearDatabase(session_.database);
+  session_.database_path = link;
+  ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  const Database before = Snapshot();
+  RewriteDatabase(session_.database, 4);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(path_).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(OpenDatabase(session_, prompter_));
+  ExpectSameCatalogue(before, session_.database);
+  ExpectRewrittenLayout(session_.database);
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"LINK.QBW", "R.QBW"}));
 }
 
 TEST_F(RewriteDatabaseTest, RefusesFewerSlots) {

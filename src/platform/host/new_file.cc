@@ -120,6 +120,12 @@ void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
   }
 }
 
+void NewFile::KeepPermissionsOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) Fail("cannot read the permissions of", path, errno);
+  if (::fchmod(fd_, st.st_mode & 0777) != 0) Fail("cannot set the permissions of", target_, errno);
+}
+
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
   BeforeHostWrite(target_, WriteCall::kSync);

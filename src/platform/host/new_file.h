@@ -34,6 +34,10 @@ class NewFile {
     WriteAt(position, bytes.data(), bytes.size());
   }
 
+  // Gives the file the permission bits (not the set-id bits) of the file at `path`: a file
+  // written in place of another keeps who may read and write it. Throws IoError.
+  void KeepPermissionsOf(const std::string& path);
+
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
   // followed); without, an existing name makes it fail (EEXIST). Throws IoError, and the
