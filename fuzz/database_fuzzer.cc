@@ -1,18 +1,26 @@
 // Database files from outside: open (the layout test), load every disk, read every comment and
 // build every list line, as the main window and the inspection commands do, then run every
 // search and Duplicate Files over it and list each result disk under the filter left behind.
-// An earlier-format file is also converted, and the result must open and load cleanly.
+// An earlier-format file is also converted, and the result must open and load cleanly. A
+// current one is compressed (a failure leaves the file as it was; a success keeps every disk,
+// record and comment) and sorted by name and by free space (the same disks afterwards).
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "database/convert_database.h"
 #include "database/disk_block.h"
 #include "database/list_lines.h"
 #include "database/open_database.h"
+#include "database/rewrite_database.h"
+#include "database/sort_disks.h"
 #include "platform/host/io_error.h"
 #include "prompt/agreeing_prompter.h"
 #include "search/searches.h"
@@ -89,6 +97,68 @@ void SearchEverything(qb::Session& session) {
   qb::CancelSearchResults(session, prompter, state);
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every disk in use as text: its record without the data position, its headers, its records
+// without comment positions, and its comments. Empty when a disk or comment cannot be read.
+std::vector<std::string> Catalogue(const qb::Database& db) {
+  std::vector<std::string> disks;
+  try {
+    for (const int16_t slot : db.in_use_order) {
+      qb::DiskRecord record = db.disk(slot);
+      record.data_position = 0;
+      std::string text(reinterpret_cast<const char*>(&record), sizeof record);
+      const qb::LoadedDisk disk = qb::LoadDisk(db, slot);
+      for (const qb::DirectoryHeader& header : disk.directories) {
+        text += std::to_string(header.entry_count) + std::string(header.Path()) + "|";
+      }
+      for (qb::FileRecord file : disk.files) {
+        const std::string comment = qb::ReadComment(db, file.comment_position);
+        file.comment_position = 0;
+        text += std::string(reinterpret_cast<const char*>(&file), sizeof file) + comment + "|";
+      }
+      disks.push_back(text);
+    }
+  } catch (const qb::IoError&) {
+    return {};
+  }
+  return disks;
+}
+
+void CompressAndSort(const std::string& path) {
+  qb::Database db;
+  if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadWrite, db) != qb::ReadOutcome::kOpened) {
+    abort();
+  }
+  const std::vector<std::string> before = Catalogue(db);
+  const std::string bytes = FileBytes(path);
+  try {
+    qb::RewriteDatabase(db, db.slot_count);
+  } catch (const qb::IoError&) {
+    if (FileBytes(path) != bytes || !db.file().is_open()) abort();
+    return;
+  }
+  if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadWrite, db) != qb::ReadOutcome::kOpened ||
+      Catalogue(db) != before || db.dead_file_records != 0 || db.dead_bytes != 0) {
+    abort();
+  }
+  std::vector<std::string> sorted_before = before;
+  std::sort(sorted_before.begin(), sorted_before.end());
+  for (const qb::SortKey key : {qb::SortKey::kName, qb::SortKey::kSpace}) {
+    qb::WriteSortedSlots(db, key);
+    if (qb::ReadDatabase(path, qb::BinaryFile::Mode::kReadWrite, db) != qb::ReadOutcome::kOpened) {
+      abort();
+    }
+    std::vector<std::string> after = Catalogue(db);
+    std::sort(after.begin(), after.end());
+    if (after != sorted_before) abort();
+  }
+  qb::ClearDatabase(db);
+}
+
 void Check(const std::string& path) {
   qb::Session session;
   qb::Database& db = session.database;
@@ -98,6 +168,7 @@ void Check(const std::string& path) {
     SearchEverything(session);
   }
   qb::ClearDatabase(db);
+  if (outcome == qb::ReadOutcome::kOpened) CompressAndSort(path);
   if (outcome == qb::ReadOutcome::kEarlierFormat) {
     // A converted database is a sound current one, whatever the old file held.
     try {

@@ -11,6 +11,7 @@
 #include "app/inspect_commands.h"
 #include "app/run_program.h"
 #include "app/search_commands.h"
+#include "app/utility_commands.h"
 
 namespace qb {
 namespace {
@@ -24,6 +25,9 @@ constexpr char kUsage[] =
     "                                     the disks (or their files) a search finds\n"
     "       quillbox duplicates DB [--names|--files] [--all]\n"
     "                                     the disks (names, files) with duplicated names\n"
+    "       quillbox compress DB          rewrite a database without its dead space\n"
+    "       quillbox expand DB SLOTS      the same with SLOTS disk slots in all\n"
+    "       quillbox sort DB name|space   the disks into slot order by name or free space\n"
     "       quillbox --help | --version\n";
 
 // A command's status once its output is out: output that could not be written (a full disk)
@@ -81,6 +85,18 @@ int RunDuplicates(const std::vector<std::string>& args) {
   return DuplicatesCommand(args[0], listing, all);
 }
 
+// `compress DB`, `expand DB SLOTS`, `sort DB name|space`; -1 for wrong arguments.
+int RunUtility(const std::string& command, const std::vector<std::string>& args) {
+  if (command == "compress" && args.size() == 1) return CompressCommand(args[0]);
+  if (command == "expand" && args.size() == 2 && !args[1].empty()) {
+    return ExpandCommand(args[0], args[1]);
+  }
+  if (command == "sort" && args.size() == 2 && (args[1] == "name" || args[1] == "space")) {
+    return SortCommand(args[0], args[1] == "name" ? SortKey::kName : SortKey::kSpace);
+  }
+  return -1;
+}
+
 int RunCommand(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
@@ -97,6 +113,10 @@ int RunCommand(int argc, char** argv) {
   if (argc >= 3 && (command == "search" || command == "duplicates")) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     const int status = command == "search" ? RunSearch(args) : RunDuplicates(args);
+    if (status >= 0) return status;
+  }
+  if (argc >= 3 && (command == "compress" || command == "expand" || command == "sort")) {
+    const int status = RunUtility(command, std::vector<std::string>(argv + 2, argv + argc));
     if (status >= 0) return status;
   }
   std::fputs(kUsage, stderr);

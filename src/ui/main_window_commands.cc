@@ -4,7 +4,9 @@
 #include <string>
 
 #include "base/text.h"
+#include "database/compress_database.h"
 #include "database/open_database.h"
+#include "database/sort_disks.h"
 #include "disk/add_update_disks.h"
 #include "disk/free_space.h"
 #include "disk/volume_labels.h"
@@ -133,6 +135,37 @@ struct MainWindow::CommandHandlers {
     w.SetMessage("");
   }
 
+  // Compress and Expand: the button that starts each is yellow while it runs. The reopened
+  // database's Disk List is shown afresh, as its display order starts again from the slots.
+  static void CompressDatabase(MainWindow& w) {
+    w.EmptyFileList();
+    w.free_button_->SetBackColour(kRunningBack);
+    qb::CompressDatabase(w.session_, w);
+    AfterRewrite(w, *w.free_button_);
+  }
+  static void ExpandDatabase(MainWindow& w) {
+    w.max_button_->SetBackColour(kRunningBack);
+    qb::ExpandDatabase(w.session_, w, [&w] { w.EmptyFileList(); });
+    AfterRewrite(w, *w.max_button_);
+  }
+  static void AfterRewrite(MainWindow& w, forms::CommandButton& button) {
+    w.open_slot_ = 0;
+    w.RefreshStatusPanel();
+    w.RefreshDiskList();
+    button.SetBackColour(kIdleBack);
+    w.disk_list_->SetFocus();
+  }
+  static constexpr int kRunningBack = 14;
+  static constexpr int kIdleBack = 7;
+
+  static void SortingDisks(MainWindow& w, SortKey key) {
+    if (!qb::SortDisks(w.session_, w, key)) return;
+    w.open_slot_ = 0;
+    w.RefreshDiskList();
+  }
+  static void SortDisksByName(MainWindow& w) { SortingDisks(w, SortKey::kName); }
+  static void SortDisksBySpace(MainWindow& w) { SortingDisks(w, SortKey::kSpace); }
+
   static void About(MainWindow& w) { w.about_->Show(); }
 
   static void DeleteChosenDisk(MainWindow& w) { w.DeleteChosenDisk(); }
@@ -221,10 +254,14 @@ std::span<const CommandSpec> MainWindow::Commands() {
 
       {.name = "CompressDatabase",
        .menu = {"utilities", "compress", "&Compress Database"},
-       .button = "freebtn"},
+       .button = "freebtn",
+       .available = true,
+       .run = H::CompressDatabase},
       {.name = "ExpandDatabase",
        .menu = {"utilities", "expand", "&Expand Database"},
-       .button = "maxbtn"},
+       .button = "maxbtn",
+       .available = true,
+       .run = H::ExpandDatabase},
       {.name = "MakeDatabase",
        .menu = {"utilities", "make", "&Make a Database"},
        .available = true,
@@ -232,10 +269,14 @@ std::span<const CommandSpec> MainWindow::Commands() {
       {.name = "SortDisksByName",
        .menu = {"utilities", "sortdisksbyname", "Sort Disknames by &Name        ^N",
                 "utilitiessep1"},
-       .keys = {CtrlKey(kDiskList, 'N')}},
+       .keys = {CtrlKey(kDiskList, 'N')},
+       .available = true,
+       .run = H::SortDisksByName},
       {.name = "SortDisksBySpace",
        .menu = {"utilities", "sortdisksbyspace", "Sort Disknames by &Free Space  ^F"},
-       .keys = {CtrlKey(kDiskList, 'F')}},
+       .keys = {CtrlKey(kDiskList, 'F')},
+       .available = true,
+       .run = H::SortDisksBySpace},
       {.name = "ShowFreeSpace",
        .menu = {"utilities", "freespace", "Show Free &Space", "utilitiessep2"},
        .available = true,

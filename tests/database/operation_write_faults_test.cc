@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/comment_saving.h"
+#include "database/compress_database.h"
 #include "database/convert_database.h"
 #include "database/create_database.h"
 #include "database/database_session.h"
@@ -16,6 +17,7 @@
 #include "database/every_disk_readable.h"
 #include "database/fixture_bytes.h"
 #include "database/open_database.h"
+#include "database/sort_disks.h"
 #include "platform/host/io_error.h"
 #include "support/failing_writes.h"
 #include "support/scripted_prompter.h"
@@ -207,6 +209,87 @@ TEST_F(OperationWriteFaultsTest, MakingADatabase) {
       const std::string bytes = testing::ReadFileBytes(target);
       EXPECT_TRUE(bytes == "the user's old file" || bytes.size() == 10u + 33 * 3) << bytes;
       EXPECT_EQ(prompter_.MessageBoxes().size(), 1u);
+    }
+  }
+}
+
+// Compress and Expand write a new file and rename it over the database: failed or stopped at
+// any write before the rename, the database is byte for byte as it was, still open, and
+// nothing is left beside it. Only the folder's flush after the rename comes later, and then
+// the rewrite has happened and is reported so.
+TEST_F(OperationWriteFaultsTest, CompressingAndExpanding) {
+  for (const bool expand : {false, true}) {
+    const std::string what = expand ? "expanding" : "compressing";
+    auto run = [&] {
+      prompter_.Typing("9").Answering(Answer::kOk);
+      return expand ? ExpandDatabase(session_, prompter_) : CompressDatabase(session_, prompter_);
+    };
+    Reset();
+    int total = 0;  // the calls of a run that nothing fails
+    {
+      const WriteFaults counting(dir_.path().string(), 0, WriteFaults::Mode::kFail);
+      ASSERT_TRUE(run());
+      total = counting.count();
+    }
+    ASSERT_GT(total, 3);  // the rewrite wrote, flushed and named the file
+    for (const WriteFaults::Mode mode : kModes) {
+      for (int n = 1; n <= total; ++n) {
+        SCOPED_TRACE(what + ", " + Trace(mode, n));
+        Reset();
+        const std::string before = testing::ReadFileBytes(path_);
+        bool done = false;
+        {
+          const WriteFaults faults(dir_.path().string(), n, mode);
+          done = run();
+          EXPECT_TRUE(faults.reached());
+        }
+        EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OPS.QBW"});
+        EXPECT_TRUE(session_.database.file().is_open());
+        EXPECT_TRUE(testing::EveryDiskReadable(path_));
+        if (n < total) {
+          EXPECT_FALSE(done);
+          EXPECT_EQ(testing::ReadFileBytes(path_), before);
+          EXPECT_EQ(prompter_.MessageBoxes().size(), 1u);
+        } else {
+          EXPECT_TRUE(done);
+          EXPECT_EQ(session_.database.dead_file_records, 0);
+          EXPECT_EQ(session_.database.slot_count, expand ? 9 : 4);
+        }
+      }
+    }
+  }
+}
+
+// The sort writes the slot area in one piece: failed at that write or its flush, the file is
+// as it was; stopped there, it holds the old slot area or the new one, whole.
+TEST_F(OperationWriteFaultsTest, SortingTheDisks) {
+  for (const WriteFaults::Mode mode : kModes) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(Trace(mode, n));
+      Reset();
+      const std::string before = testing::ReadFileBytes(path_);
+      prompter_.Answering(Answer::kOk);
+      bool sorted = false;
+      bool reached = false;
+      {
+        const WriteFaults faults("OPS.QBW", n, mode);
+        sorted = SortDisks(session_, prompter_, SortKey::kName);
+        reached = faults.reached();
+      }
+      EXPECT_EQ(sorted, !reached);
+      EXPECT_TRUE(testing::EveryDiskReadable(path_));
+      const std::string after = testing::ReadFileBytes(path_);
+      if (reached && mode == WriteFaults::Mode::kFail) {
+        EXPECT_EQ(after, before);
+      }
+      Database db;
+      ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, db), ReadOutcome::kOpened);
+      EXPECT_EQ(db.disks_in_use_count, 2);
+      if (!reached) {
+        EXPECT_EQ(db.disk(1).disk_name, "MORE       ");
+        EXPECT_GT(n, 1);  // the sort wrote
+        break;
+      }
     }
   }
 }

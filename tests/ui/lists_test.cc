@@ -118,7 +118,7 @@ TEST_F(ListsTest, FocusRules) {
   Settle();
   EXPECT_TRUE(HasFocus("FILELIST"));
   // From the status panel's last button, Tab wraps round to the Disk List.
-  Control("EDITBTN").SetFocus();
+  Control("MAXBTN").SetFocus();
   Tab();
   Settle();
   EXPECT_TRUE(HasFocus("DISKLIST"));

@@ -49,9 +49,7 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
     ASSERT_NE(Bar().FindItem(c.item), nullptr) << c.item;
     EXPECT_EQ(Bar().FindItem(c.item)->caption, c.caption);
   }
-  const std::set<std::string> disabled = {"reporttoscreen",  "report2file", "report2print",
-                                          "compress",        "expand",      "sortdisksbyname",
-                                          "sortdisksbyspace"};
+  const std::set<std::string> disabled = {"reporttoscreen", "report2file", "report2print"};
   int items = 0;
   for (const auto& menu : Bar().menus()) {
     for (const auto& item : menu->items()) {
@@ -62,8 +60,8 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
   }
   EXPECT_EQ(items, 25);
   EXPECT_TRUE(Bar().FindMenu("config")->enabled);
-  EXPECT_FALSE(Control("FREEBTN").enabled());  // compress
-  EXPECT_FALSE(Control("MAXBTN").enabled());   // expand
+  EXPECT_TRUE(Control("FREEBTN").enabled());  // compress
+  EXPECT_TRUE(Control("MAXBTN").enabled());   // expand
   EXPECT_TRUE(Control("DBBUTTON").enabled());
 }
 

@@ -120,6 +120,12 @@ void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
   }
 }
 
+void NewFile::KeepPermissionsOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) Fail("cannot read the permissions of", path, errno);
+  if (::fchmod(fd_, st.st_mode & 0777) != 0) Fail("cannot set the permissions of", target_, errno);
+}
+
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
   BeforeHostWrite(target_, WriteCall::kSync);
@@ -164,6 +170,7 @@ void NewFile::Commit(bool replace_existing) {
       temporary_.clear();
     }
   }
+  named_ = true;
   // The data were made durable before the name was given, so closing cannot lose them.
   ::close(std::exchange(fd_, -1));
   SyncFolderOf(target_);

@@ -34,6 +34,10 @@ class NewFile {
     WriteAt(position, bytes.data(), bytes.size());
   }
 
+  // Gives the file the permission bits (not the set-id bits) of the file at `path`: a file
+  // written in place of another keeps who may read and write it. Throws IoError.
+  void KeepPermissionsOf(const std::string& path);
+
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
   // followed); without, an existing name makes it fail (EEXIST). Throws IoError, and the
@@ -42,11 +46,15 @@ class NewFile {
   void Commit(bool replace_existing);
 
   const std::string& target() const { return target_; }
+  // Whether Commit gave the file the target's name: true even when Commit then failed to make
+  // the folder durable, so a caller can tell "nothing replaced" from "replaced".
+  bool named() const { return named_; }
 
  private:
   std::string target_;
   std::string temporary_;  // the hidden name when the file was created with one
   int fd_ = -1;
+  bool named_ = false;
 };
 
 }  // namespace qb

@@ -1,0 +1,49 @@
+#include "database/data_window.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/host/io_error.h"
+
+namespace qb {
+namespace {
+
+// Large enough that a catalogue is read in few calls, small enough to stay in the cache.
+constexpr size_t kWindowSize = size_t{1} << 20;
+
+}  // namespace
+
+DataWindow::DataWindow(const BinaryFile& file) : file_(file), length_(file.Length()) {}
+
+bool DataWindow::Holds(int64_t position, size_t size) const {
+  return window_position_ != 0 && position >= window_position_ &&
+         position + static_cast<int64_t>(size) <=
+             window_position_ + static_cast<int64_t>(window_.size());
+}
+
+const uint8_t* DataWindow::Read(int64_t position, size_t size) {
+  if (position < 1 || position - 1 + static_cast<int64_t>(size) > length_) {
+    throw IoError("read past the end of " + file_.path(), EIO);
+  }
+  if (!Holds(position, size)) {
+    const auto wanted = static_cast<size_t>(std::min<int64_t>(
+        length_ - position + 1, static_cast<int64_t>(std::max(size, kWindowSize))));
+    window_position_ = 0;
+    window_.resize(wanted);
+    file_.ReadAt(position, window_.data(), wanted);
+    window_position_ = position;
+  }
+  return window_.data() + (position - window_position_);
+}
+
+const uint8_t* DataWindow::Peek(int64_t position, size_t size) {
+  if (Holds(position, size)) return window_.data() + (position - window_position_);
+  if (position < 1 || position - 1 + static_cast<int64_t>(size) > length_) {
+    throw IoError("read past the end of " + file_.path(), EIO);
+  }
+  scratch_.resize(size);
+  if (size > 0) file_.ReadAt(position, scratch_.data(), size);
+  return scratch_.data();
+}
+
+}  // namespace qb

@@ -1,0 +1,38 @@
+// Reading a database's data area front to back in large reads: a window of the file that
+// moves forward to each block asked for, so that blocks lying one after the other (and
+// comments lying right after their block) cost a few large reads, not one per block and per
+// comment. Bytes outside the window that are only peeked at (a comment saved later, at the end
+// of the file) are read on their own and leave the window where it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/binary_file.h"
+
+namespace qb {
+
+class DataWindow {
+ public:
+  explicit DataWindow(const BinaryFile& file);
+
+  int64_t length() const { return length_; }
+
+  // `size` bytes from `position` on, which must lie inside the file: from the window, moved
+  // there when they are not in it. Valid until the next call.
+  const uint8_t* Read(int64_t position, size_t size);
+  // The same, without moving the window for bytes outside it.
+  const uint8_t* Peek(int64_t position, size_t size);
+
+ private:
+  bool Holds(int64_t position, size_t size) const;
+
+  const BinaryFile& file_;
+  int64_t length_;
+  std::vector<uint8_t> window_;
+  int64_t window_position_ = 0;  // of window_[0]; 0 while empty
+  std::vector<uint8_t> scratch_;
+};
+
+}  // namespace qb
