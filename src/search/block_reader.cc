@@ -8,34 +8,16 @@
 #include "platform/host/io_error.h"
 
 namespace qb {
-namespace {
-
-// Large enough that a catalogue is read in few calls, small enough to stay in the cache.
-constexpr size_t kWindowSize = size_t{1} << 20;
-
-}  // namespace
 
 BlockReader::BlockReader(const Database& database)
     : database_(database),
       length_(database.file().is_open() ? database.file().Length() : 0),
-      data_start_(DataAreaPosition(database.slot_count)) {}
+      data_start_(DataAreaPosition(database.slot_count)) {
+  if (database.file().is_open()) window_.emplace(database.file());
+}
 
 void BlockReader::Damaged(const char* what) const {
   throw IoError(std::string(what) + " in " + database_.file().path(), EIO);
-}
-
-const uint8_t* BlockReader::Window(int64_t position, size_t size) {
-  if (window_position_ == 0 || position < window_position_ ||
-      position + static_cast<int64_t>(size) >
-          window_position_ + static_cast<int64_t>(window_.size())) {
-    const int64_t left = length_ - position + 1;
-    const auto wanted = static_cast<size_t>(std::min<int64_t>(left, std::max(size, kWindowSize)));
-    window_position_ = 0;
-    window_.resize(wanted);
-    database_.file().ReadAt(position, window_.data(), wanted);
-    window_position_ = position;
-  }
-  return window_.data() + (position - window_position_);
 }
 
 const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
@@ -51,11 +33,13 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
     Damaged("disk record counts out of range");
   }
   const int64_t position = disk.data_position;
-  if (position < data_start_ || position > length_) Damaged("data position outside the data area");
+  if (position < data_start_ || position > length_ || !window_) {
+    Damaged("data position outside the data area");
+  }
   const int64_t most = int64_t{kFileRecordSize} * records +
                        int64_t{kDirectoryHeaderSize + kPathFieldWidth} * directories;
   const auto size = static_cast<size_t>(std::min(most, length_ - position + 1));
-  const uint8_t* bytes = Window(position, size);
+  const uint8_t* bytes = window_->Read(position, size);
 
   // The headers first, so that a damaged block hands out nothing.
   size_t at = 0;
@@ -90,48 +74,30 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
   return entries_;
 }
 
-std::string_view BlockReader::Comment(int32_t position) {
+template <typename ReadFn>
+std::string_view BlockReader::CommentThrough(int32_t position, ReadFn read) {
   if (position < 1) return {};
-  if (position < data_start_) Damaged("comment position outside the data area");
+  if (position < data_start_ || !window_) Damaged("comment position outside the data area");
   if (position + int64_t{kCommentLengthSize} - 1 > length_) {
     Damaged("comment runs past the end of the file");
   }
-  const bool in_window = window_position_ != 0 && position >= window_position_ &&
-                         position + int64_t{kCommentLengthSize} <=
-                             window_position_ + static_cast<int64_t>(window_.size());
-  int16_t length = 0;
-  if (in_window) {
-    length = GetInt16(window_.data() + (position - window_position_));
-  } else {
-    uint8_t length_bytes[kCommentLengthSize];
-    database_.file().ReadAt(position, length_bytes, sizeof length_bytes);
-    length = GetInt16(length_bytes);
-  }
+  const int16_t length = GetInt16(read(position, kCommentLengthSize));
   if (length < 0) Damaged("negative comment length");
   const int64_t text = int64_t{position} + kCommentLengthSize;
   if (text + length - 1 > length_) Damaged("comment runs past the end of the file");
+  return {reinterpret_cast<const char*>(read(text, static_cast<size_t>(length))),
+          static_cast<size_t>(length)};
+}
+
+std::string_view BlockReader::Comment(int32_t position) {
   // The entries handed out point into the window, so it never moves for a comment.
-  if (in_window && text + length <= window_position_ + static_cast<int64_t>(window_.size())) {
-    return {reinterpret_cast<const char*>(window_.data() + (text - window_position_)),
-            static_cast<size_t>(length)};
-  }
-  comment_.resize(static_cast<size_t>(length));
-  if (length > 0) database_.file().ReadAt(text, comment_.data(), comment_.size());
-  return comment_;
+  return CommentThrough(position,
+                        [this](int64_t at, size_t size) { return window_->Peek(at, size); });
 }
 
 std::string_view BlockReader::CommentReadingAhead(int32_t position) {
-  if (position < 1) return {};
-  if (position < data_start_) Damaged("comment position outside the data area");
-  if (position + int64_t{kCommentLengthSize} - 1 > length_) {
-    Damaged("comment runs past the end of the file");
-  }
-  const int16_t length = GetInt16(Window(position, kCommentLengthSize));
-  if (length < 0) Damaged("negative comment length");
-  const int64_t text = int64_t{position} + kCommentLengthSize;
-  if (text + length - 1 > length_) Damaged("comment runs past the end of the file");
-  return {reinterpret_cast<const char*>(Window(text, static_cast<size_t>(length))),
-          static_cast<size_t>(length)};
+  return CommentThrough(position,
+                        [this](int64_t at, size_t size) { return window_->Read(at, size); });
 }
 
 }  // namespace qb

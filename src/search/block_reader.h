@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "database/data_window.h"
 #include "database/database.h"
 
 namespace qb {
@@ -38,18 +40,16 @@ class BlockReader {
   std::string_view CommentReadingAhead(int32_t position);
 
  private:
-  // `size` bytes from `position` on (inside the file): from the window, which is moved there
-  // when they are not in it.
-  const uint8_t* Window(int64_t position, size_t size);
+  // The comment at `position` through `read` (the window's Read or Peek), checked first.
+  template <typename ReadFn>
+  std::string_view CommentThrough(int32_t position, ReadFn read);
   [[noreturn]] void Damaged(const char* what) const;
 
   const Database& database_;
   int64_t length_ = 0;
   int64_t data_start_ = 0;
-  std::vector<uint8_t> window_;
-  int64_t window_position_ = 0;  // of window_[0]; 0 while empty
+  std::optional<DataWindow> window_;  // none while no database is open
   std::vector<Entry> entries_;
-  std::string comment_;  // a comment read outside the window
 };
 
 }  // namespace qb
