@@ -115,6 +115,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   // The menus, the status panel buttons and the list keys from the command table.
   void BuildCommands();
   void WireControls();
+  // Tab and Shift+Tab round the window's controls (main_window_focus.cc).
+  void WireTabCycle();
   void OnLoad();
   // The File List, its row map and the three boxes below the lists emptied.
   void EmptyFileList();

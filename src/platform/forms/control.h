@@ -118,6 +118,9 @@ class Control {
   void SetTabIndex(int tab_index) { tab_index_ = tab_index; }
   bool tab_stop() const { return tab_stop_; }
   void SetTabStop(bool tab_stop) { tab_stop_ = tab_stop; }
+  // Tab and Shift+Tab pass over the control while this answers true (a box that would only
+  // hand the focus on, or an empty one that holds nothing to read).
+  std::function<bool()> tab_skip;
   // Whether the focus can go here now: a kind that takes the focus, shown and enabled, with
   // every container shown and enabled.
   bool CanFocus() const;

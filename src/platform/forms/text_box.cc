@@ -337,6 +337,7 @@ void TextBox::Paint(Painter& painter) {
 }
 
 std::optional<std::pair<int, int>> TextBox::CaretCell() const {
+  if (!caret_shown_) return std::nullopt;
   const Rect r = TextRect();
   if (multi_line_) {
     const int line = LineOf(caret_);

@@ -69,6 +69,8 @@ int EscDelay() {
 NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
   // Input that is not a terminal (/dev/null, a file) polls ready for ever with nothing to read.
   if (!isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
+  // Drawn into a file or a pipe, the screen is lost and the terminal is left in raw mode.
+  if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
   UseUtf8Locale();
   TerminalRestore restore;
   restore.tty_fd = STDOUT_FILENO;
