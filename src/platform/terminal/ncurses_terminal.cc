@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "platform/terminal/dos_colors.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_placement.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace qb::term {
@@ -129,7 +130,7 @@ void NcursesTerminal::EnterCursesModes() {
 }
 
 bool NcursesTerminal::too_small() const {
-  return LINES < kScreenHeight || COLS < kScreenWidth;
+  return !PlaceScreen(LINES, COLS).fits;
 }
 
 int64_t NcursesTerminal::NowMs() const {
@@ -152,6 +153,22 @@ short NcursesTerminal::PairFor(short fg, short bg) {
 }
 
 void NcursesTerminal::DrawCell(int row, int col, const Cell& cell) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  if (row >= place.rows) return;  // the bottom row of a 24-row terminal: border only
+  DrawAt(place.top + row, place.left + col, cell);
+}
+
+void NcursesTerminal::DrawSurround(const Cell& blank) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  int row = 0, col = 0;
+  for (int r = 0; r < LINES; ++r) {
+    for (int c = 0; c < COLS; ++c) {
+      if (!place.ToScreen(r, c, row, col)) DrawAt(r, c, blank);
+    }
+  }
+}
+
+void NcursesTerminal::DrawAt(int row, int col, const Cell& cell) {
   const TerminalColors colors = MapDosColors(cell.fg, cell.bg, colors_);
   wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
   short fg = colors.fg;
@@ -171,6 +188,7 @@ void NcursesTerminal::DrawCell(int row, int col, const Cell& cell) {
 }
 
 void NcursesTerminal::DrawRuns(const ScreenBuffer& screen, bool all) {
+  if (all || !(screen.blank() == shown_.blank())) DrawSurround(screen.blank());
   if (all) {
     for (int r = 0; r < kScreenHeight; ++r) {
       for (int c = 0; c < kScreenWidth; ++c) DrawCell(r, c, screen.At(r, c));
@@ -188,8 +206,9 @@ void NcursesTerminal::DrawRuns(const ScreenBuffer& screen, bool all) {
 void NcursesTerminal::PlaceCaret(const ScreenBuffer& screen) {
   const int row = screen.caret_row();
   const int col = screen.caret_col();
-  if (screen.caret_visible() && row >= 0 && row < kScreenHeight && col >= 0 && col < kScreenWidth) {
-    move(row, col);
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  if (screen.caret_visible() && row >= 0 && row < place.rows && col >= 0 && col < kScreenWidth) {
+    move(place.top + row, place.left + col);
     curs_set(1);
   } else {
     curs_set(0);
@@ -197,9 +216,13 @@ void NcursesTerminal::PlaceCaret(const ScreenBuffer& screen) {
 }
 
 void NcursesTerminal::DrawNotice() {
-  const std::string words[] = {
-      "Please", "enlarge", "the",  "terminal",           "to", "80",
-      "x",      "25",      "(now", std::to_string(COLS), "x",  std::to_string(LINES) + ")."};
+  const std::string words[] = {"Please", "enlarge",
+                               "the",    "terminal",
+                               "to",     std::to_string(kScreenWidth),
+                               "x",      std::to_string(kFewestRows),
+                               "(now",   std::to_string(COLS),
+                               "x",      std::to_string(LINES) + ").",
+                               "Ctrl+C", "quits."};
   erase();
   int row = 0;
   int col = 0;
@@ -211,7 +234,7 @@ void NcursesTerminal::DrawNotice() {
       ++col;
     }
     for (char ch : word) {
-      if (row < LINES && col < COLS) DrawCell(row, col, Cell{static_cast<uint8_t>(ch), 15, 0});
+      if (row < LINES && col < COLS) DrawAt(row, col, Cell{static_cast<uint8_t>(ch), 15, 0});
       ++col;
     }
   }
@@ -255,12 +278,13 @@ void NcursesTerminal::OnResize() {
 void NcursesTerminal::OnMouse() {
   MEVENT report;
   if (getmouse(&report) != OK) return;
-  for (const MouseEvent& m : mouse_.Feed(MouseInput{report.bstate, report.y, report.x})) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  for (MouseEvent m : mouse_.Feed(MouseInput{report.bstate, report.y, report.x})) {
     // No hit-testing while the screen is not shown; presses outside it hit nothing, releases
     // still end a press that began inside.
-    if (too_small()) continue;
-    const bool outside = m.row >= kScreenHeight || m.col >= kScreenWidth;
-    if (outside && m.action == MouseAction::kPress) continue;
+    if (!place.fits) continue;
+    const bool inside = place.ToScreen(m.row, m.col, m.row, m.col);
+    if (!inside && m.action == MouseAction::kPress) continue;
     Event event;
     event.kind = Event::Kind::kMouse;
     event.mouse = m;
@@ -292,8 +316,11 @@ bool NcursesTerminal::ReadReadyInput() {
                                                   : KeyInput::Char(static_cast<char32_t>(ch));
     for (const KeyEvent& key : keys_.Feed(input, now)) {
       // Keys go nowhere while the screen is not shown, as the mouse does: a dialog the user
-      // cannot see must not be answered.
-      if (too_small()) continue;
+      // cannot see must not be answered. Leaving is always possible.
+      if (too_small()) {
+        if (notice_keys_.Quits(key)) notice_quit_ = true;
+        continue;
+      }
       Event event;
       event.kind = Event::Kind::kKey;
       event.key = key;
@@ -306,7 +333,7 @@ bool NcursesTerminal::ReadReadyInput() {
 std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
   const int64_t start = NowMs();
   for (;;) {
-    if (QuitRequested() || input_lost_) {
+    if (QuitRequested() || input_lost_ || notice_quit_) {
       Event event;
       event.kind = Event::Kind::kQuit;
       event.time_ms = NowMs();
