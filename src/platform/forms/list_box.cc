@@ -134,7 +134,10 @@ void ListBox::SetListIndex(int index) {
 
 void ListBox::MoveTo(int index) {
   if (ListCount() == 0) return;
+  const bool outer = click_by_key_;
+  click_by_key_ = true;
   SetListIndex(std::clamp(index, 0, ListCount() - 1));
+  click_by_key_ = outer;
 }
 
 void ListBox::SetTopIndex(int index) {
@@ -186,7 +189,7 @@ bool ListBox::HandleKeyPress(uint8_t ch) {
     const std::string& line = items_[i];
     const size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos && Upper(line[first]) == want) {
-      SetListIndex(i);
+      MoveTo(i);
       return true;
     }
   }
