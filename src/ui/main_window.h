@@ -131,6 +131,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void OnListKey(KeyList list, KeyNotification notification, int& code);
   void UpdateCommentLock();
   bool EditInProgress() const;
+  // The open database was opened for reading only (read_only.h).
+  bool ReadOnly() const;
   void EndSingleEdit();
   void OnCommentKey(uint8_t& ch);
 
