@@ -1,7 +1,7 @@
 // The program and its terminal in tmux: a terminal of 24 rows shows the window less its bottom
 // border, a larger one shows it centred (the mouse follows), a smaller one shows a notice that
 // Ctrl+C or F10/Alt+F then X still leave; quit signals end with 128 + the signal once the
-// terminal is back; standard output that is no terminal is refused.
+// terminal is back; standard output that is no terminal is refused; a paste is text.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -109,6 +109,20 @@ TEST_F(TerminalSizeTest, AQuitSignalEndsWithItsStatusOnceTheTerminalIsBack) {
         << "still on the program's screen";
     tmux.reset();
   }
+}
+
+// A paste (tmux paste-buffer -p sends it bracketed, as terminals do) is text for the focused
+// box: its line break is no Enter, so the dialog stays and the name box holds one line.
+TEST_F(TerminalSizeTest, APasteIsTextForTheFocusedBox) {
+  Start(80, 25);
+  tmux->SendKey("M-u");
+  ASSERT_TRUE(tmux->WaitForText("Make a Database"));
+  tmux->SendKey("m");
+  ASSERT_TRUE(tmux->WaitForText("Create a Quillbox for DOS Database"));
+  tmux->Tmux({"set-buffer", "ab\ncd"});
+  tmux->Tmux({"paste-buffer", "-p", "-t", "qb"});
+  EXPECT_TRUE(tmux->WaitForText("ab cd"));
+  EXPECT_TRUE(tmux->WaitForText("Create a Quillbox for DOS Database"));
 }
 
 TEST(TerminalOutputEndToEnd, StandardOutputThatIsNoTerminalIsRefused) {

@@ -150,6 +150,8 @@ class Control {
   // second one and there is a double-click handler.
   virtual void HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click);
   virtual void HandleWheel(int rows) {}
+  // Pasted text, while focused; false when the control takes none (the paste is refused).
+  virtual bool HandlePaste(const term::PasteEvent& paste) { return false; }
   // The caret cell (screen coordinates) while this control has the focus; none hides it.
   virtual std::optional<std::pair<int, int>> CaretCell() const { return std::nullopt; }
   // The control was moved or resized.

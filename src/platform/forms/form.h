@@ -150,6 +150,8 @@ class Form : public Window {
   void PaintWindow(Painter& painter, bool active) override;
   bool HandleKey(const term::KeyEvent& key) override;
   void HandleMouse(const term::MouseEvent& mouse, bool double_click) override;
+  // To the focused control only: a paste is text for a box, never keys for the form.
+  bool HandlePaste(const term::PasteEvent& paste) override;
   bool HasShadow() const override;
   std::optional<std::pair<int, int>> CaretCell() const override;
   std::string Describe() const override { return "form " + name_ + " \"" + caption_ + "\""; }

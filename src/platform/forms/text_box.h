@@ -61,6 +61,9 @@ class TextBox : public Control {
   bool HandleKeyPress(uint8_t ch) override;
   void HandleMousePress(const MouseArgs& args, bool double_click) override;
   void HandleWheel(int rows) override;
+  // Inserted at the caret as typed text is, unless locked; line breaks as the box takes them
+  // (a one-line box gets a blank), each character through the key-press handler.
+  bool HandlePaste(const term::PasteEvent& paste) override;
   std::optional<std::pair<int, int>> CaretCell() const override;
 
  private:

@@ -28,6 +28,14 @@ constexpr int kDefaultEscDelayMs = 25;
 
 // Presses and releases only: with mouseinterval(0) ncurses then reports every change, and the
 // decoder repairs the merged ones.
+// Bracketed paste on and off: pasted text comes between markers, so it is never taken as keys.
+constexpr char kPasteOn[] = "\033[?2004h";
+constexpr char kPasteOff[] = "\033[?2004l";
+
+void WriteRaw(const char* bytes) {
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, std::strlen(bytes));
+}
+
 constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
                                BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
                                BUTTON4_PRESSED | BUTTON5_PRESSED;
@@ -102,7 +110,7 @@ NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
 
   restore.reset_sequence = TerminfoString("sgr0") + TerminfoString("cnorm") +
                            TerminfoString("rmkx") + "\033[?1000l\033[?1002l\033[?1006l" +
-                           TerminfoString("rmcup") + "\r\n";
+                           kPasteOff + TerminfoString("rmcup") + "\r\n";
   stderr_capture_.emplace();
   restore.saved_stderr_fd = stderr_capture_->saved_fd();
   restore.capture_fd = stderr_capture_->capture_fd();
@@ -112,6 +120,7 @@ NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
 
 NcursesTerminal::~NcursesTerminal() {
   RemoveTerminalSignals();
+  WriteRaw(kPasteOff);
   mousemask(0, nullptr);
   endwin();
   delscreen(screen_);
@@ -127,6 +136,7 @@ void NcursesTerminal::EnterCursesModes() {
   meta(stdscr, TRUE);
   mouseinterval(0);
   mousemask(kMouseMask, nullptr);
+  WriteRaw(kPasteOn);
 }
 
 bool NcursesTerminal::too_small() const {
@@ -326,6 +336,12 @@ bool NcursesTerminal::ReadReadyInput() {
       event.key = key;
       Queue(event);
     }
+    if (std::optional<PasteEvent> paste = keys_.TakePaste(); paste && !too_small()) {
+      Event event;
+      event.kind = Event::Kind::kPaste;
+      event.paste = std::move(*paste);
+      Queue(event);
+    }
   }
   return true;
 }
@@ -377,6 +393,7 @@ std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
 
 void NcursesTerminal::RunOutside(const std::function<void()>& run) {
   // The order matters (Midnight Commander does the same): modes off, then endwin.
+  WriteRaw(kPasteOff);
   mousemask(0, nullptr);
   keypad(stdscr, FALSE);
   endwin();
