@@ -9,6 +9,7 @@
 #include "database/open_database.h"
 #include "platform/forms/application.h"
 #include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/terminal_signals.h"
 #include "session/session.h"
 #include "ui/main_window.h"
 
@@ -60,6 +61,8 @@ int RunProgram() {
     std::fprintf(stderr, "quillbox: %s\n", e.what());
     return 1;
   }
+  // The terminal is restored by now (its destructor ran).
+  if (const int signal = term::QuitSignal(); signal != 0) return 128 + signal;
   return 0;
 }
 

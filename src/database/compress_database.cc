@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "database/open_database.h"
+#include "database/read_only.h"
 #include "database/records.h"
 #include "database/rewrite_database.h"
 #include "platform/host/io_error.h"
@@ -30,7 +31,9 @@ bool RequireOpenDatabase(const DatabaseSession& session, Prompter& prompter,
 }
 
 bool CompressDatabase(DatabaseSession& session, Prompter& prompter) {
-  if (!RequireOpenDatabase(session, prompter, "compress it")) return false;
+  if (!RequireOpenDatabase(session, prompter, "compress it") || RefuseReadOnly(session, prompter)) {
+    return false;
+  }
   prompter.SetMessage("Compressing database.  Please stand by...");
   prompter.ProcessPendingEvents();
   prompter.SetBusy(true);
@@ -63,7 +66,9 @@ std::optional<int16_t> AcceptExpandedSize(const std::string& typed, int16_t slot
 
 bool ExpandDatabase(DatabaseSession& session, Prompter& prompter,
                     const std::function<void()>& before_rewrite) {
-  if (!RequireOpenDatabase(session, prompter, "expand it")) return false;
+  if (!RequireOpenDatabase(session, prompter, "expand it") || RefuseReadOnly(session, prompter)) {
+    return false;
+  }
   const std::string answer =
       prompter.InputBox("Enter the total number of diskettes the expanded database should hold:",
                         "Enter Expanded Database Size", "");

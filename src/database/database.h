@@ -29,6 +29,8 @@ class Database {
   int32_t total_file_records = 0;
   int32_t wasted_space_percentage = 0;
   int32_t size_in_k = 0;
+  // Why the open file cannot be written (it was opened for reading); empty when it can.
+  std::string read_only_reason;
 
   DiskRecord& disk(int slot) { return disks[slot - 1]; }
   const DiskRecord& disk(int slot) const { return disks[slot - 1]; }

@@ -20,8 +20,20 @@ int64_t LengthOfOpen(const BinaryFile& file) {
 
 }  // namespace
 
+namespace {
+
+// A file opened for reading is never written: the refusal before the edit begins.
+const Database& Writable(const Database& database) {
+  if (!database.read_only_reason.empty()) {
+    throw IoError("the database is open for reading only: " + database.read_only_reason, EROFS);
+  }
+  return database;
+}
+
+}  // namespace
+
 DatabaseEdit::DatabaseEdit(Database& database)
-    : database_(database),
+    : database_((Writable(database), database)),
       generation_(database.file_generation_),
       length_(LengthOfOpen(database.file_)),
       dead_file_records_(database.dead_file_records),

@@ -5,6 +5,7 @@
 #include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "database/open_database.h"
+#include "database/read_only.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
@@ -45,6 +46,10 @@ DeadSpace CountDeadSpace(const Database& database, int slot) {
 
 bool DeleteDisk(DatabaseSession& session, Prompter& prompter, int slot) {
   Database& database = session.database;
+  if (RefuseReadOnly(session, prompter)) {
+    prompter.SetBusy(false);
+    return false;
+  }
   const std::string name(TrimRight(database.disk(slot).disk_name));
   const Answer answer =
       prompter.MessageBox("Do you really want to delete disk " + name + " from the data base?",

@@ -9,9 +9,11 @@
 #include "base/numbers.h"
 #include "database/convert_database.h"
 #include "database/database_layout.h"
+#include "database/read_only.h"
 #include "database/slot_scan.h"
 #include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
+#include "platform/host/write_access.h"
 
 namespace qb {
 namespace {
@@ -89,6 +91,7 @@ void ClearDatabase(Database& database) {
   database.total_file_records = 0;
   database.wasted_space_percentage = 0;
   database.size_in_k = 0;
+  database.read_only_reason.clear();
 }
 
 void SetNoDatabase(DatabaseSession& session) {
@@ -101,6 +104,7 @@ ReadOutcome ReadDatabase(const std::string& path, BinaryFile::Mode mode, Databas
   // The lists are overwritten in place on success (reopening after every change is common).
   CloseQuietly(database.file_);
   ++database.file_generation_;
+  database.read_only_reason.clear();
   try {
     BinaryFile file = BinaryFile::Open(path, mode);
     const int64_t length = file.Length();
@@ -147,6 +151,17 @@ bool OpenDatabaseFile(DatabaseSession& session, Prompter& prompter, bool may_con
   const std::string path = Utf8ToCp437(session.database_path);
   const std::string file_path = FindDosName(session.database_path);
   ReadOutcome outcome = ReadDatabase(file_path, BinaryFile::Mode::kReadWrite, session.database);
+  if (outcome == ReadOutcome::kUnreadable) {
+    // A file the user may read but not write is opened for reading, and every change refused.
+    if (std::string why = WhyNotWritable(file_path); !why.empty()) {
+      outcome = ReadDatabase(file_path, BinaryFile::Mode::kReadOnly, session.database);
+      if (outcome == ReadOutcome::kOpened) {
+        session.database.read_only_reason = std::move(why);
+        prompter.SetMessage(ReadOnlyText(session) + kParagraphBreak +
+                            "Nothing in it can be added, changed or deleted.");
+      }
+    }
+  }
   if (outcome == ReadOutcome::kOpened) {
     prompter.SetBusy(false);
     return true;

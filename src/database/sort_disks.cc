@@ -7,6 +7,7 @@
 #include "database/compress_database.h"
 #include "database/database_edit.h"
 #include "database/open_database.h"
+#include "database/read_only.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
@@ -33,7 +34,10 @@ void WriteSortedSlots(Database& database, SortKey key) {
 }
 
 bool SortDisks(DatabaseSession& session, Prompter& prompter, SortKey key) {
-  if (!RequireOpenDatabase(session, prompter, "sort its disks")) return false;
+  if (!RequireOpenDatabase(session, prompter, "sort its disks") ||
+      RefuseReadOnly(session, prompter)) {
+    return false;
+  }
   prompter.SetBusy(true);
   prompter.SetMessage("Sorting disk names.  Please stand by...");
   try {

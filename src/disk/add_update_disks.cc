@@ -1,5 +1,6 @@
 #include "disk/add_update_disks.h"
 
+#include "database/read_only.h"
 #include "database/records.h"
 #include "disk/disk_services.h"
 #include "disk/update_disk.h"
@@ -14,6 +15,7 @@ CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& w
                         "No Open Database", Buttons::kOk, Icon::kNone);
     return CommandEnd::kStay;
   }
+  if (RefuseReadOnly(session, prompter)) return CommandEnd::kStay;
   const std::string& drive = session.settings.data_drive;
   for (;;) {
     if (prompter.MessageBox("Place a disk in Drive " + drive + "." + kParagraphBreak +

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "database/database_edit.h"
 #include "database/disk_block.h"
+#include "database/read_only.h"
 #include "disk/archive/archive_names.h"
 #include "disk/disk_services.h"
 #include "disk/diskette_files.h"
@@ -61,6 +62,8 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   if (record_number < 1 || !session.HasDatabase()) return;
   Database& db = session.database;
   if (slot < 1 || slot > db.slot_count || db.disk(slot).IsFree()) return;
+  // Before the diskette is touched: the catalogue could not follow it.
+  if (RefuseReadOnly(session, prompter)) return;
   // The block is read afresh: the record number and the rewrite below must be of this disk.
   LoadedDisk disk;
   try {

@@ -20,10 +20,6 @@ using forms::Label;
 using forms::ListBox;
 using forms::TextBox;
 
-bool IsTab(const forms::KeyDownArgs& key) {
-  return key.key_code == term::key::kTab && key.shift == 0;
-}
-
 constexpr char kTitle[] = "Quillbox for DOS Version " QB_VERSION_TEXT;
 
 }  // namespace
@@ -82,11 +78,6 @@ void MainWindow::WireControls() {
   for (const KeyList list : {KeyList::kDiskList, KeyList::kFileList}) {
     ListBox* box = list == KeyList::kDiskList ? disk_list_ : file_list_;
     box->on_key_down = [this, list](forms::KeyDownArgs& a) {
-      if (list == KeyList::kFileList && IsTab(a) && !comment_->text().empty()) {
-        a.key_code = 0;
-        comment_->SetFocus();
-        return;
-      }
       if ((a.shift & term::kAlt) == 0) OnListKey(list, KeyNotification::kKeyDown, a.key_code);
     };
     box->on_key_press = [this, list](forms::KeyPressArgs& a) {
@@ -104,19 +95,7 @@ void MainWindow::WireControls() {
   };
   date_time_->on_got_focus = [this] { file_list_->SetFocus(); };
   directory_->on_got_focus = [this] { file_list_->SetFocus(); };
-  // Tab from the status panel's last button wraps round to the Disk List (and Tab from the
-  // File List goes into a comment window that holds text, above). Only Tab does: a click or an
-  // access key that takes the focus elsewhere takes it where the user asked.
-  max_button_->on_key_down = [this](forms::KeyDownArgs& a) {
-    if (!IsTab(a)) return;
-    a.key_code = 0;
-    disk_list_->SetFocus();
-  };
-  edit_button_->on_key_down = [this](forms::KeyDownArgs& a) {
-    if (!IsTab(a) || max_button_->CanFocus()) return;
-    a.key_code = 0;
-    disk_list_->SetFocus();
-  };
+  WireTabCycle();
   comment_->on_got_focus = [this] { BeginCommentEdit(); };
   disk_list_->on_got_focus = [this] {
     if (!display_order_built_) {

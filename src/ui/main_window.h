@@ -116,6 +116,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   // The menus, the status panel buttons and the list keys from the command table.
   void BuildCommands();
   void WireControls();
+  // Tab and Shift+Tab round the window's controls (main_window_focus.cc).
+  void WireTabCycle();
   void OnLoad();
   // The File List, its row map and the three boxes below the lists emptied.
   void EmptyFileList();
@@ -130,6 +132,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void OnListKey(KeyList list, KeyNotification notification, int& code);
   void UpdateCommentLock();
   bool EditInProgress() const;
+  // The open database was opened for reading only (read_only.h).
+  bool ReadOnly() const;
   void EndSingleEdit();
   void OnCommentKey(uint8_t& ch);
 

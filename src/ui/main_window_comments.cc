@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "database/comment_saving.h"
 #include "database/list_lines.h"
+#include "database/read_only.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/text_box.h"
@@ -18,7 +19,7 @@ bool MainWindow::EditInProgress() const {
 }
 
 void MainWindow::UpdateCommentLock() {
-  comment_->SetLocked(!EditInProgress());
+  comment_->SetLocked(!EditInProgress() || ReadOnly());
 }
 
 void MainWindow::BeginCommentEdit() {
@@ -40,6 +41,11 @@ void MainWindow::BeginCommentEdit() {
   if (!single_edit_) saved_editing_switch_ = session_.settings.comment_editing_switch;
   session_.settings.comment_editing_switch = -1;
   ShowEditState();
+  if (ReadOnly()) SetMessage(ReadOnlyText(session_) + "  Its comments cannot be changed.");
+}
+
+bool MainWindow::ReadOnly() const {
+  return session_.HasDatabase() && !session_.database.read_only_reason.empty();
 }
 
 void MainWindow::StartSingleEdit() {
@@ -74,6 +80,11 @@ void MainWindow::OnCommentKey(uint8_t& ch) {
 void MainWindow::SaveComment() {
   const std::string text = comment_->text();
   EndSingleEdit();
+  if (ReadOnly()) {
+    SetMessage(ReadOnlyText(session_) + "  Its comments cannot be changed.");
+    file_list_->SetFocus();
+    return;
+  }
   if (selected_file_ < 1 || selected_file_ > static_cast<int>(row_map_.size()) || open_slot_ == 0) {
     file_list_->SetFocus();
     return;

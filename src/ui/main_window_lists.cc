@@ -59,7 +59,8 @@ void MainWindow::OpenDisk() {
     SetBusy(false);
     return;
   }
-  if (delete_disks_mode_) {
+  // A keyboard move through the list only opens the disk; Enter, Del or a click offers it.
+  if (delete_disks_mode_ && !disk_list_->click_by_key()) {
     if (DeleteDisk(session_, *this, slot)) {
       open_slot_ = 0;
       RefreshDiskList();
@@ -134,7 +135,9 @@ void MainWindow::ShowFile() {
     comment_->SetText("");
     comment_read = false;
   }
-  if (delete_files_mode_) {
+  // A keyboard move through the list only shows the file; Enter, Del or a click acts on it.
+  const bool moved_by_key = file_list_->click_by_key();
+  if (delete_files_mode_ && !moved_by_key) {
     DeleteFileFromDiskette(session_, *this, *this, open_slot_, record);
     RelistIfOpenDiskChanged();
     return;
@@ -144,7 +147,9 @@ void MainWindow::ShowFile() {
                " from database " + Utf8ToCp437(session_.database_path) + ".");
     return;
   }
-  if (single_edit_ || session_.settings.comment_editing_switch != 0) comment_->SetFocus();
+  if (!moved_by_key && (single_edit_ || session_.settings.comment_editing_switch != 0)) {
+    comment_->SetFocus();
+  }
 }
 
 }  // namespace qb

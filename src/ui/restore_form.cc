@@ -22,7 +22,8 @@ using forms::TextBox;
 namespace {
 
 using forms::ControlKind;
-using forms::style::kLocked;  // the user reads these boxes; the focus moves on from each
+// The user reads these boxes; the focus moves on from each, so Tab passes them by.
+constexpr unsigned kLocked = forms::style::kLocked | forms::style::kNoTabStop;
 
 constexpr forms::Rect kBounds{2, 5, 21, 70};
 
@@ -120,6 +121,13 @@ class RestoreForm::Impl {
 
   forms::Form& form() { return form_; }
 
+  // Loaded anew, the focus starts where the file-name box passes it: on Restore.
+  void Show() {
+    const bool fresh = !form_.loaded();
+    form_.Show();
+    if (fresh) restore_->SetFocus();
+  }
+
  private:
   void Wire() {
     form_.on_load = [this] {
@@ -209,7 +217,7 @@ RestoreForm::RestoreForm(forms::Application& app, Session& session, Prompter& pr
 RestoreForm::~RestoreForm() = default;
 
 void RestoreForm::Show() {
-  impl_->form().Show();
+  impl_->Show();
 }
 
 forms::Form& RestoreForm::form() {

@@ -122,3 +122,50 @@ TEST_F(LookTest, ADisabledControlIsGreyAndSkipped) {
 
 }  // namespace
 }  // namespace qb::forms::testing
+
+namespace qb::forms::testing {
+namespace {
+
+// The focus is seen: a focused button's caption is inverted, unlike a disabled one's grey, and
+// a list's chosen line is inverted with the focus and on the other intensity without it.
+TEST_F(LookTest, TheFocusShowsOnButtonsAndOnTheChosenLine) {
+  auto& on =
+      form.Add<CommandButton>({.name = "on", .row = 0, .height = 3, .width = 10, .caption = "On"});
+  auto& off = form.Add<CommandButton>(
+      {.name = "off", .row = 3, .height = 3, .width = 10, .caption = "Off"});
+  auto& list = form.Add<ListBox>({.name = "list", .row = 6, .height = 4, .width = 12});
+  form.SetColours(0, 7);
+  on.SetColours(0, 7);
+  off.SetColours(0, 7);
+  list.SetColours(11, 4);
+  off.SetEnabled(false);
+  list.AddItem("FIRST");
+  list.AddItem("SECOND");
+  list.SetListIndex(1);
+  form.Show();
+  on.SetFocus();
+  Settle();
+  const Rect a = on.ScreenRect(), b = off.ScreenRect();
+  const term::Cell focused = At(a.row + 1, a.col + 4), disabled = At(b.row + 1, b.col + 4);
+  EXPECT_EQ(focused.ch, 'O');
+  EXPECT_EQ(disabled.ch, 'f');
+  EXPECT_EQ(focused.bg, 0);  // inverted
+  EXPECT_EQ(focused.fg, 7);
+  EXPECT_NE(focused.fg, disabled.fg);
+  EXPECT_NE(focused.bg, disabled.bg);
+
+  const Rect l = list.ScreenRect();
+  const term::Cell away = At(l.row + 2, l.col + 1);
+  EXPECT_EQ(away.ch, 'S');
+  EXPECT_EQ(away.fg, 4);
+  EXPECT_EQ(away.bg, 3);  // bright cyan's dim partner
+  list.SetFocus();
+  Settle();
+  const term::Cell here = At(l.row + 2, l.col + 1);
+  EXPECT_EQ(here.fg, 4);
+  EXPECT_EQ(here.bg, 11);
+  EXPECT_EQ(At(l.row + 1, l.col + 1).bg, 4);  // the other line as it was
+}
+
+}  // namespace
+}  // namespace qb::forms::testing

@@ -107,6 +107,23 @@ TEST_F(MessageBoxTest, TextBreaksAtLineBreaksAndShowsTitleAndIcon) {
             Answer::kOk);
 }
 
+// Only CR LF (and a CR that begins a line) breaks a line: a CR or LF inside stored text, such
+// as a diskette label, is drawn as its glyph on the line it belongs to.
+TEST_F(MessageBoxTest, StoredControlBytesAreGlyphsLineBreaksBreak) {
+  Then([&] {
+    EXPECT_TRUE(Shows("Update GAME♪S1◙X?")) << terminal.Dump();
+    int first = -1;
+    for (int r = 0; r < term::kScreenHeight && first < 0; ++r) {
+      if (Row(r).find("Update GAME") != std::string::npos) first = r;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(Row(first + 1).find("Next"), std::string::npos);  // the empty line of "\r\n\r"
+    EXPECT_NE(Row(first + 2).find("Next"), std::string::npos);
+    Enter();
+  });
+  app.MessageBox("Update GAME\rS1\nX?\r\n\rNext", "", Buttons::kOk, Icon::kNone);
+}
+
 TEST_F(MessageBoxTest, LongTextIsWrappedInsideTheScreen) {
   const std::string text(300, 'x');
   Then([&] {

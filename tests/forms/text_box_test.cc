@@ -239,3 +239,48 @@ TEST_F(TextBoxTest, AtTheLengthLimitALineBreakIsWholeOrNothingAndOnlyRealEditsCh
 
 }  // namespace
 }  // namespace qb::forms::testing
+
+namespace qb::forms::testing {
+namespace {
+
+// A paste is text for the focused box: line breaks as the box takes them, the key-press handler
+// sees each character, a locked box or a control that is no box refuses it with the bell, and
+// characters CP437 lacks ring it too. No other control is driven by it.
+TEST(TextBoxPasteTest, APasteIsTextForTheFocusedBoxOnly) {
+  ScriptTerminal terminal;
+  Application app(terminal);
+  Form form(app, "Test", "Paste");
+  auto& one = form.Add<TextBox>({.name = "one", .row = 0, .width = 30});
+  auto& many = form.Add<TextBox>({.name = "many", .row = 1, .height = 5, .width = 30});
+  auto& locked = form.Add<TextBox>({.name = "locked", .row = 6, .width = 30});
+  auto& button = form.Add<CommandButton>({.name = "b", .row = 7, .width = 10, .caption = "&Go"});
+  many.SetMultiLine(true);
+  locked.SetLocked(true);
+  int clicks = 0;
+  button.on_click = [&] { ++clicks; };
+  many.on_key_press = [](KeyPressArgs& a) {
+    if (a.key_ascii == 'x') a.key_ascii = 0;  // the handler still filters
+  };
+  form.Show();
+  one.SetFocus();
+  terminal.PushPaste("first\r\nsecond G");
+  app.DoEvents();
+  EXPECT_EQ(one.text(), "first second G");
+  EXPECT_EQ(terminal.bells(), 0);
+  many.SetFocus();
+  terminal.PushPaste("axb\r\ncd", 1);
+  app.DoEvents();
+  EXPECT_EQ(many.text(), "ab\r\ncd");
+  EXPECT_EQ(terminal.bells(), 1);  // a character left out
+  for (Control* refusing : {static_cast<Control*>(&locked), static_cast<Control*>(&button)}) {
+    refusing->SetFocus();
+    terminal.PushPaste("G\r\n");
+    app.DoEvents();
+  }
+  EXPECT_EQ(locked.text(), "");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(terminal.bells(), 3);
+}
+
+}  // namespace
+}  // namespace qb::forms::testing

@@ -223,3 +223,36 @@ TEST(KeyDecoderTest, RefusedInputsGiveNothing) {
 
 }  // namespace
 }  // namespace qb::term
+
+namespace qb::term {
+namespace {
+
+// A bracketed paste is text, however slowly it comes: no key comes of it, line breaks become
+// CR LF, characters CP437 lacks are counted and left out; keys before and after are keys.
+TEST(KeyDecoderTest, ABracketedPasteIsTextNotKeys) {
+  KeyDecoder decoder(25, [](int) { return std::string(); });
+  int64_t now = 1000;
+  std::vector<KeyEvent> keys;
+  const auto feed = [&](std::u32string_view chars, int step_ms) {
+    for (const char32_t c : chars) {
+      for (const KeyEvent& k : decoder.Feed(KeyInput::Char(c), now)) keys.push_back(k);
+      now += step_ms;
+    }
+  };
+  feed(U"a\x1b[200~", 1);
+  // Slower than the Alt window inside: a paste has no deadline.
+  EXPECT_FALSE(decoder.deadline().has_value());
+  feed(U"x\ty\r\nLine 2\x1b\x01\u00e9\u20ac\nend\r\x1b[201~b", 100);
+  ASSERT_EQ(keys.size(), 2u);  // "a" and "b" only
+  EXPECT_EQ(keys[0].char_code, 'a');
+  EXPECT_EQ(keys[1].char_code, 'b');
+  // TakePaste gives it once; the decoder took "b" after it, so it waited.
+  const std::optional<PasteEvent> paste = decoder.TakePaste();
+  ASSERT_TRUE(paste.has_value());
+  EXPECT_EQ(paste->text, "x y\r\nLine 2\x82\r\nend\r\n");
+  EXPECT_EQ(paste->refused, 3);  // Esc, Ctrl+A and the euro sign
+  EXPECT_FALSE(decoder.TakePaste().has_value());
+}
+
+}  // namespace
+}  // namespace qb::term

@@ -33,6 +33,8 @@ std::string Describe(const Event& e, int number) {
       return text + "resize";
     case Event::Kind::kQuit:
       return text + "quit";
+    case Event::Kind::kPaste:
+      return text + "paste " + std::to_string(e.paste.text.size()) + " bytes";
   }
   return text;
 }

@@ -153,7 +153,7 @@ TEST_F(TerminalProbeTest, MousePressAndReleaseAtACell) {
 
 TEST_F(TerminalProbeTest, SmallTerminalShowsANoticeUntilItGrows) {
   tmux_.Resize(60, 20);
-  ASSERT_TRUE(tmux_.WaitForText("Please enlarge the terminal to 80 x 25 (now 60 x 20)."));
+  ASSERT_TRUE(tmux_.WaitForText("Please enlarge the terminal to 80 x 24 (now 60 x 20)."));
   // No hit-testing and no keys while the screen is not shown: nothing unseen is answered.
   tmux_.Click(1, 1);
   tmux_.SendText("q");

@@ -139,6 +139,55 @@ TEST_F(DeleteModesTest, InDeleteDisksModeEveryChosenDiskIsOfferedAndNoKeepsIt) {
   EXPECT_TRUE(window_->delete_disks_mode());  // the mode stays on
 }
 
+// In the modes where choosing acts, the arrow keys only select and show: Down through the Disk
+// List in Delete Disks mode asks nothing, Enter on the disk then offers it; in Delete Files
+// mode and with editing on, moving through the File List deletes nothing and leaves the focus
+// in the list.
+TEST_F(DeleteModesTest, AKeyboardMoveOnlyShowsTheEntryEnterActs) {
+  StartWithTwoDisks();
+  Menu('A', 'D');
+  Enter();
+  Settle();
+  const size_t boxes = window_->boxes.size();
+  Control("DISKLIST").SetFocus();
+  Key(term::key::kDown);
+  Settle();
+  EXPECT_EQ(window_->boxes.size(), boxes);
+  EXPECT_EQ(ListLines("FILELIST").size(), 4u);  // GAMES opened and listed
+  Key(term::key::kDown);
+  Key(term::key::kUp);
+  Enter();
+  Key('N', 0, 'n');
+  Settle();
+  ASSERT_EQ(window_->boxes.size(), boxes + 1);
+  EXPECT_EQ(window_->boxes.back().title, "Delete GAMES?");
+  Menu('A', 'D');  // off again
+  Settle();
+
+  Menu('A', 'F');
+  Enter();  // OK in the warning
+  session_.settings.comment_editing_switch = -1;
+  Settle();
+  const size_t before = window_->boxes.size();
+  Control("FILELIST").SetFocus();
+  Key(term::key::kDown);
+  Key(term::key::kDown);
+  Settle();
+  EXPECT_EQ(window_->boxes.size(), before);
+  EXPECT_TRUE(HasFocus("FILELIST"));
+  EXPECT_EQ(Text("DIRTEXT"), " \\");
+  EXPECT_EQ(Text("COMMENTWINDOW"), "");  // B.TXT's, shown
+  Key(term::key::kUp);
+  Settle();
+  EXPECT_EQ(Text("COMMENTWINDOW"), "ten bytes!");
+  EXPECT_TRUE(HasFocus("FILELIST"));
+  Enter();
+  Key('N', 0, 'n');
+  Settle();
+  ASSERT_GT(window_->boxes.size(), before);
+  EXPECT_EQ(window_->boxes.back().title, "Delete \\A.TXT?");
+}
+
 TEST_F(DeleteModesTest, DelInTheFileListStartsTheDeletionWithTheModeOff) {
   StartWithTwoDisks();
   ClickLine("DISKLIST", 0);

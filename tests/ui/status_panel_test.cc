@@ -72,18 +72,20 @@ TEST_F(StatusPanelTest, WithoutADatabaseShowsNoNameAndZeros) {
 TEST_F(StatusPanelTest, ZipButtonFlipsTheArchiveSwitch) {
   StartWithThreeDisks();
   const forms::Rect zip = Control("ZIPBTN").ScreenRect();
+  // The last cell inside: the caption of the focused button is drawn inverted.
+  const int inside_col = zip.col + zip.width - 2;
   Click("ZIPBTN");
   Settle();
   EXPECT_EQ(session_.settings.archive_switch, -1);
   EXPECT_EQ(Message(), "Archive filename extraction is now enabled.");
   EXPECT_EQ(Text("ZIPBTN"), "ZIP On");
-  EXPECT_EQ(terminal_.ColorsAt(zip.row + 1, zip.col + 1).bg, 14);
+  EXPECT_EQ(terminal_.ColorsAt(zip.row + 1, inside_col).bg, 14);
   Click("ZIPBTN");
   Settle();
   EXPECT_EQ(session_.settings.archive_switch, 0);
   EXPECT_EQ(Message(), "Archive filename extraction is now disabled.");
   EXPECT_EQ(Text("ZIPBTN"), "ZIP Off");
-  EXPECT_EQ(terminal_.ColorsAt(zip.row + 1, zip.col + 1).bg, 7);  // the frame's background
+  EXPECT_EQ(terminal_.ColorsAt(zip.row + 1, inside_col).bg, 7);  // the frame's background
 }
 
 TEST_F(StatusPanelTest, EditButtonStoredOnStartsYellowAndTurnsOffToTheFileList) {

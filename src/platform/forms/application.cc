@@ -318,6 +318,17 @@ void Application::Dispatch(const term::Event& event) {
     case term::Event::Kind::kQuit:
       Quit();
       return;
+    case term::Event::Kind::kPaste: {
+      Window* target = active_window();
+      bool taken = false;
+      if (target != nullptr) {
+        Window::BusyScope busy(*target);
+        taken = target->HandlePaste(event.paste);
+      }
+      // Refused, or characters CP437 lacks left out: the user hears it.
+      if (!taken || event.paste.refused > 0) Bell();
+      return;
+    }
   }
 }
 

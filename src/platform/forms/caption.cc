@@ -22,15 +22,27 @@ char AccessKeyOf(std::string_view caption) {
   return ParseCaption(caption).access_key;
 }
 
+namespace {
+
+bool IsBreak(std::string_view text, int at, int line_begin) {
+  if (text[at] != '\r') return false;
+  const size_t next = static_cast<size_t>(at) + 1;
+  return (next < text.size() && text[next] == '\n') || at == line_begin;
+}
+
+}  // namespace
+
 std::vector<LineSpan> WrapText(std::string_view text, int width) {
   std::vector<LineSpan> lines;
   if (width < 1) width = 1;
   const int n = static_cast<int>(text.size());
   int begin = 0;
   while (true) {
-    // End of the hard line (CR LF, CR or LF).
+    // End of the hard line: CR LF, the program's line break. A lone CR or LF is a byte of
+    // stored text (a label, a comment) and is drawn as its glyph; only a CR that begins a line
+    // breaks it too, as in "\r\n\r" for an empty line.
     int hard_end = begin;
-    while (hard_end < n && text[hard_end] != '\r' && text[hard_end] != '\n') ++hard_end;
+    while (hard_end < n && !IsBreak(text, hard_end, begin)) ++hard_end;
     // Soft breaks inside [begin, hard_end).
     int start = begin;
     while (hard_end - start > width) {
@@ -53,7 +65,7 @@ std::vector<LineSpan> WrapText(std::string_view text, int width) {
     lines.push_back({start, hard_end});
     if (hard_end >= n) break;
     begin = hard_end + 1;
-    if (text[hard_end] == '\r' && begin < n && text[begin] == '\n') ++begin;
+    if (begin < n && text[begin] == '\n') ++begin;
     if (begin >= n) {
       lines.push_back({n, n});  // text ending in a line break has an empty last line
       break;

@@ -25,8 +25,9 @@ struct LineSpan {
   int end = 0;
 };
 
-// Breaks `text` into lines of at most `width` characters: at CR LF, lone CR or lone LF, and
-// between words where a line is too long (a word longer than the width is cut). Breaking
+// Breaks `text` into lines of at most `width` characters: at CR LF (and at a CR that begins a
+// line; any other CR or LF is stored text, drawn as its glyph), and between words where a line
+// is too long (a word longer than the width is cut). Breaking
 // blanks stay at the end of the line they end, so every offset belongs to exactly one line.
 std::vector<LineSpan> WrapText(std::string_view text, int width);
 

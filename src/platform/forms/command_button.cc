@@ -1,5 +1,7 @@
 #include "platform/forms/command_button.h"
 
+#include <algorithm>
+
 #include "platform/forms/form.h"
 
 namespace qb::forms {
@@ -18,9 +20,16 @@ void CommandButton::Paint(Painter& painter) {
   if (r.height >= 3) {
     painter.Box(r, focus || is_default ? BoxStyle::kDouble : BoxStyle::kSingle, fg, bg);
     const Rect inside = r.Inset(1);
-    painter.CaptionLine(inside.row + (inside.height - 1) / 2, inside.col, inside.width, caption,
-                        Align::kCenter, focus ? static_cast<uint8_t>(fg | 8) : fg, bg,
+    const int row = inside.row + (inside.height - 1) / 2;
+    painter.CaptionLine(row, inside.col, inside.width, caption, Align::kCenter, fg, bg,
                         AccessColour());
+    if (focus) {
+      // The focus inverts the caption: a brighter caption alone could look like the grey of a
+      // disabled button. The button's own colour stays round it (a switch that is on).
+      const int len = std::min(static_cast<int>(caption.text.size()), inside.width);
+      const int at = inside.col + Painter::AlignOffset(len, inside.width, Align::kCenter);
+      painter.CaptionLine(row, at, len, caption, Align::kLeft, bg, fg, AccessColour());
+    }
     return;
   }
   const int len = static_cast<int>(caption.text.size());

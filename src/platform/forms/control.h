@@ -118,6 +118,9 @@ class Control {
   void SetTabIndex(int tab_index) { tab_index_ = tab_index; }
   bool tab_stop() const { return tab_stop_; }
   void SetTabStop(bool tab_stop) { tab_stop_ = tab_stop; }
+  // Tab and Shift+Tab pass over the control while this answers true (a box that would only
+  // hand the focus on, or an empty one that holds nothing to read).
+  std::function<bool()> tab_skip;
   // Whether the focus can go here now: a kind that takes the focus, shown and enabled, with
   // every container shown and enabled.
   bool CanFocus() const;
@@ -147,6 +150,8 @@ class Control {
   // second one and there is a double-click handler.
   virtual void HandleMouseRelease(const MouseArgs& args, bool inside, bool double_click);
   virtual void HandleWheel(int rows) {}
+  // Pasted text, while focused; false when the control takes none (the paste is refused).
+  virtual bool HandlePaste(const term::PasteEvent& paste) { return false; }
   // The caret cell (screen coordinates) while this control has the focus; none hides it.
   virtual std::optional<std::pair<int, int>> CaretCell() const { return std::nullopt; }
   // The control was moved or resized.

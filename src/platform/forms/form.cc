@@ -236,6 +236,10 @@ bool Form::HandleFormKey(const term::KeyEvent& key, uint8_t ch) {
   return false;
 }
 
+bool Form::HandlePaste(const term::PasteEvent& paste) {
+  return focused_ != nullptr && focused_->CanFocus() && focused_->HandlePaste(paste);
+}
+
 bool Form::PressAccessKey(char letter) {
   std::vector<Control*> candidates;
   for (const auto& c : controls_) {

@@ -131,6 +131,12 @@ class Form : public Window {
   void FocusAfter(const Control& control);
   // Controls that can take the focus now, in tab order (tab index, then creation order).
   std::vector<Control*> TabOrder(bool tab_stops_only = true) const;
+  // A cycle of its own for Tab and Shift+Tab in place of the tab index order: each goes to the
+  // next (previous) control of `cycle` that can take the focus, the first after the last.
+  // Empty: the tab index order.
+  void SetTabCycle(std::vector<Control*> cycle) { tab_cycle_ = std::move(cycle); }
+  // True while Tab or Shift+Tab moves the focus (got-focus and lost-focus handlers ask).
+  bool tabbing() const { return tabbing_; }
   // Whether `a` comes before `b` in tab order.
   bool TabBefore(const Control* a, const Control* b) const;
 
@@ -144,6 +150,8 @@ class Form : public Window {
   void PaintWindow(Painter& painter, bool active) override;
   bool HandleKey(const term::KeyEvent& key) override;
   void HandleMouse(const term::MouseEvent& mouse, bool double_click) override;
+  // To the focused control only: a paste is text for a box, never keys for the form.
+  bool HandlePaste(const term::PasteEvent& paste) override;
   bool HasShadow() const override;
   std::optional<std::pair<int, int>> CaretCell() const override;
   std::string Describe() const override { return "form " + name_ + " \"" + caption_ + "\""; }
@@ -188,6 +196,8 @@ class Form : public Window {
   CommandButton* default_button_ = nullptr;
   CommandButton* cancel_button_ = nullptr;
   int next_tab_index_ = 0;
+  std::vector<Control*> tab_cycle_;
+  bool tabbing_ = false;
   // The press the mouse release belongs to.
   Control* pressed_ = nullptr;
   bool pressed_form_ = false;

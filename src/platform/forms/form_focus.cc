@@ -12,7 +12,8 @@ namespace qb::forms {
 std::vector<Control*> Form::TabOrder(bool tab_stops_only) const {
   std::vector<Control*> order;
   for (const auto& c : controls_) {
-    if (c->CanFocus() && (c->tab_stop() || !tab_stops_only)) order.push_back(c.get());
+    const bool stop = c->tab_stop() && !(c->tab_skip && c->tab_skip());
+    if (c->CanFocus() && (stop || !tab_stops_only)) order.push_back(c.get());
   }
   std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
     return a->tab_index() < b->tab_index();
@@ -58,7 +59,36 @@ bool Form::TabBefore(const Control* a, const Control* b) const {
 }
 
 void Form::FocusNext(bool backward) {
-  const std::vector<Control*> order = TabOrder();
+  struct Tabbing {
+    bool& flag;
+    explicit Tabbing(bool& f) : flag(f) { flag = true; }
+    ~Tabbing() { flag = false; }
+  } tabbing(tabbing_);
+  std::vector<Control*> order = TabOrder();
+  if (!tab_cycle_.empty()) {
+    order.clear();
+    for (Control* c : tab_cycle_) {
+      if (c->CanFocus() && !(c->tab_skip && c->tab_skip())) order.push_back(c);
+    }
+    if (order.empty()) return;
+    // From a control outside the cycle, as from the cycle's start.
+    auto at = std::find(tab_cycle_.begin(), tab_cycle_.end(), focused_);
+    if (at == tab_cycle_.end()) {
+      SetFocus(backward ? order.back() : order.front());
+      return;
+    }
+    // The next usable control round the cycle from the focused one.
+    const auto n = static_cast<std::ptrdiff_t>(tab_cycle_.size());
+    std::ptrdiff_t i = at - tab_cycle_.begin();
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+      Control* c = tab_cycle_[static_cast<size_t>(((i + (backward ? -step : step)) % n + n) % n)];
+      if (std::find(order.begin(), order.end(), c) != order.end()) {
+        SetFocus(c);
+        return;
+      }
+    }
+    return;
+  }
   if (order.empty()) return;
   if (focused_ == nullptr) {
     SetFocus(backward ? order.back() : order.front());

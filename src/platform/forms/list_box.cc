@@ -134,7 +134,10 @@ void ListBox::SetListIndex(int index) {
 
 void ListBox::MoveTo(int index) {
   if (ListCount() == 0) return;
+  const bool outer = click_by_key_;
+  click_by_key_ = true;
   SetListIndex(std::clamp(index, 0, ListCount() - 1));
+  click_by_key_ = outer;
 }
 
 void ListBox::SetTopIndex(int index) {
@@ -186,7 +189,7 @@ bool ListBox::HandleKeyPress(uint8_t ch) {
     const std::string& line = items_[i];
     const size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos && Upper(line[first]) == want) {
-      SetListIndex(i);
+      MoveTo(i);
       return true;
     }
   }
@@ -238,9 +241,10 @@ void ListBox::Paint(Painter& painter) {
   const Rect outer = ScreenRect();
   const uint8_t fg = TextColour();
   const uint8_t bg = back_colour();
+  const bool focus = ShowsFocus();
   painter.Fill(outer, ' ', fg, bg);
   if (border()) {
-    painter.Box(outer, ShowsFocus() ? BoxStyle::kDouble : BoxStyle::kSingle, fg, bg);
+    painter.Box(outer, focus ? BoxStyle::kDouble : BoxStyle::kSingle, fg, bg);
   }
   const bool bar = HasBar();
   Rect r = ItemsRect();
@@ -249,8 +253,11 @@ void ListBox::Paint(Painter& painter) {
   for (int y = 0; y < r.height && top_ + y < count; ++y) {
     const int i = top_ + y;
     const bool selected = i == list_index_;
+    // The chosen line inverted while the list has the focus; without it, on the other
+    // intensity of the text colour, so the user sees which list the keys go to.
+    const uint8_t away = static_cast<uint8_t>(fg ^ 8);
     const uint8_t lfg = selected ? bg : fg;
-    const uint8_t lbg = selected ? fg : bg;
+    const uint8_t lbg = !selected ? bg : (focus || away == bg || away == lfg) ? fg : away;
     if (selected) painter.Fill({r.row + y, r.col, 1, r.width}, ' ', lfg, lbg);
     painter.Text(r.row + y, r.col, items_[i], lfg, lbg, r.width);
   }

@@ -41,6 +41,9 @@ class ListBox : public Control {
   // selection changes.
   void SetListIndex(int index);
   std::string text() const;  // the selected line; empty when none
+  // True while on_click runs for a selection moved by a key (arrows, Home, End, a letter),
+  // not by the mouse or the program: a handler may then only show the line, not act on it.
+  bool click_by_key() const { return click_by_key_; }
   int top_index() const { return top_; }
   void SetTopIndex(int index);
   int VisibleRows() const;
@@ -81,6 +84,7 @@ class ListBox : public Control {
   int capacity_ = kDefaultCapacity;
   std::optional<bool> border_;
   bool press_selected_ = false;
+  bool click_by_key_ = false;
 };
 
 }  // namespace qb::forms

@@ -336,7 +336,28 @@ void TextBox::Paint(Painter& painter) {
   }
 }
 
+bool TextBox::HandlePaste(const term::PasteEvent& paste) {
+  if (locked_) return false;
+  std::string text;
+  for (size_t i = 0; i < paste.text.size(); ++i) {
+    const bool line_break = paste.text.compare(i, 2, "\r\n") == 0;
+    if (line_break) {
+      ++i;
+      text += multi_line_ ? "\r\n" : " ";
+      continue;
+    }
+    // The handler sees each character, as if typed: it may discard it (Enter and Esc never
+    // come this way, so a paste does not end an edit).
+    KeyPressArgs press{static_cast<uint8_t>(paste.text[i])};
+    if (on_key_press) on_key_press(press);
+    if (press.key_ascii >= 32) text += static_cast<char>(press.key_ascii);
+  }
+  if (!text.empty()) SetSelText(text);
+  return true;
+}
+
 std::optional<std::pair<int, int>> TextBox::CaretCell() const {
+  if (!caret_shown_) return std::nullopt;
   const Rect r = TextRect();
   if (multi_line_) {
     const int line = LineOf(caret_);

@@ -44,6 +44,8 @@ class TextBox : public Control {
   void SetScrollBar(bool on);
   bool locked() const { return locked_; }
   void SetLocked(bool on) { locked_ = on; }
+  // Off for a box that only shows a figure: no caret while it has the focus.
+  void SetCaretShown(bool on) { caret_shown_ = on; }
   int max_length() const { return max_length_; }  // 0: no limit
   void SetMaxLength(int length) { max_length_ = std::max(0, length); }
   // A box round the text; by default when the box is three rows high or more.
@@ -59,6 +61,9 @@ class TextBox : public Control {
   bool HandleKeyPress(uint8_t ch) override;
   void HandleMousePress(const MouseArgs& args, bool double_click) override;
   void HandleWheel(int rows) override;
+  // Inserted at the caret as typed text is, unless locked; line breaks as the box takes them
+  // (a one-line box gets a blank), each character through the key-press handler.
+  bool HandlePaste(const term::PasteEvent& paste) override;
   std::optional<std::pair<int, int>> CaretCell() const override;
 
  private:
@@ -82,6 +87,7 @@ class TextBox : public Control {
   bool multi_line_ = false;
   bool scroll_bar_ = false;
   bool locked_ = false;
+  bool caret_shown_ = true;
   int max_length_ = 0;
   std::optional<bool> border_;
   mutable std::vector<LineSpan> layout_;

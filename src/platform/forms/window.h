@@ -24,6 +24,8 @@ class Window {
   // A mouse press or release. `double_click` is set on a press that follows a press of the
   // same button on the same cell quickly, and on the release that ends such a press.
   virtual void HandleMouse(const term::MouseEvent& mouse, bool double_click) = 0;
+  // Pasted text; false when nothing here takes it.
+  virtual bool HandlePaste(const term::PasteEvent& paste) { return false; }
   // Pop-ups take every mouse event while they are open, wherever it lands.
   virtual bool CapturesMouse() const { return false; }
   virtual bool HasShadow() const { return false; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qb::term {
 
@@ -57,10 +58,18 @@ struct MouseEvent {
   bool operator==(const MouseEvent&) const = default;
 };
 
+// Text the user pasted (bracketed paste), in CP437; characters CP437 lacks are left out and
+// counted, so the box that takes it can sound the bell.
+struct PasteEvent {
+  std::string text;
+  int refused = 0;
+};
+
 struct Event {
-  enum class Kind { kKey, kMouse, kResize, kQuit } kind = Kind::kKey;
+  enum class Kind { kKey, kMouse, kResize, kQuit, kPaste } kind = Kind::kKey;
   KeyEvent key;
   MouseEvent mouse;
+  PasteEvent paste;
   int64_t time_ms = 0;  // when it arrived; the toolkit derives clicks and double clicks from it
 };
 

@@ -218,12 +218,61 @@ std::optional<KeyEvent> DecodeKeyInput(const KeyInput& input, const KeyNameLooku
 KeyDecoder::KeyDecoder(int alt_window_ms, KeyNameLookup key_name)
     : alt_window_ms_(alt_window_ms), key_name_(std::move(key_name)) {}
 
+namespace {
+
+constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
+
+// The pasted characters as CP437 text: CR LF, CR and LF each become CR LF, the line break of
+// the boxes; a tab is a blank; other controls and characters CP437 lacks are refused.
+PasteEvent PasteText(std::u32string_view chars) {
+  PasteEvent out;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') ++i;
+      out.text += "\r\n";
+    } else if (c == '\t') {
+      out.text += ' ';
+    } else if (const std::optional<uint8_t> byte = c < 32 ? std::nullopt : UnicodeToCp437(c);
+               byte && *byte >= 32) {
+      out.text += static_cast<char>(*byte);
+    } else {
+      ++out.refused;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<PasteEvent> KeyDecoder::TakePaste() {
+  return std::exchange(pasted_, std::nullopt);
+}
+
 std::vector<KeyEvent> KeyDecoder::Feed(const KeyInput& input, int64_t now_ms) {
   std::vector<KeyEvent> out;
+  if (in_paste_) {
+    // Keys ncurses decoded inside a paste (an arrow's bytes) are not text: dropped.
+    if (input.is_key_code) return out;
+    paste_ += static_cast<char32_t>(input.code);
+    if (paste_.size() >= kPasteEnd.size() &&
+        std::u32string_view(paste_).substr(paste_.size() - kPasteEnd.size()) == kPasteEnd) {
+      paste_.resize(paste_.size() - kPasteEnd.size());
+      pasted_ = PasteText(paste_);
+      paste_.clear();
+      in_paste_ = false;
+    }
+    return out;
+  }
   if (std::optional<KeyEvent> esc = Expire(now_ms)) out.push_back(*esc);
   const int byte = input.is_key_code ? -1 : input.code;
   if (!sequence_.empty()) {
     if (IsFinalByte(byte)) {
+      if (sequence_ == "[200" && byte == '~') {
+        sequence_.clear();
+        in_paste_ = true;
+        return out;
+      }
       if (std::optional<KeyEvent> key = DecodeSequence(sequence_, static_cast<char>(byte))) {
         out.push_back(*key);
       }
@@ -281,6 +330,7 @@ std::optional<KeyEvent> KeyDecoder::Expire(int64_t now_ms) {
 }
 
 std::optional<int64_t> KeyDecoder::deadline() const {
+  if (in_paste_) return std::nullopt;  // a paste ends with its marker, however slow
   if (!sequence_.empty()) return sequence_at_ + alt_window_ms_;
   if (!esc_held_at_) return std::nullopt;
   return *esc_held_at_ + alt_window_ms_;

@@ -52,12 +52,19 @@ class KeyDecoder {
   // While an Esc or a sequence is held: the time until which a following input continues it.
   std::optional<int64_t> deadline() const;
 
+  // Bracketed paste: what came between ESC [ 200 ~ and ESC [ 201 ~ is text, never keys. The
+  // text of a paste that ended with the last Feed, once.
+  std::optional<PasteEvent> TakePaste();
+
  private:
   int alt_window_ms_;
   KeyNameLookup key_name_;
   std::optional<int64_t> esc_held_at_;
   std::string sequence_;  // the bytes after Esc so far: "[" or "O", then any parameters
   int64_t sequence_at_ = 0;
+  bool in_paste_ = false;
+  std::u32string paste_;  // the pasted characters so far, the end marker's start included
+  std::optional<PasteEvent> pasted_;
 };
 
 }  // namespace qb::term

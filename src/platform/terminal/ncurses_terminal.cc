@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "platform/terminal/dos_colors.h"
 #include "platform/terminal/screen_diff.h"
+#include "platform/terminal/screen_placement.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace qb::term {
@@ -27,6 +28,14 @@ constexpr int kDefaultEscDelayMs = 25;
 
 // Presses and releases only: with mouseinterval(0) ncurses then reports every change, and the
 // decoder repairs the merged ones.
+// Bracketed paste on and off: pasted text comes between markers, so it is never taken as keys.
+constexpr char kPasteOn[] = "\033[?2004h";
+constexpr char kPasteOff[] = "\033[?2004l";
+
+void WriteRaw(const char* bytes) {
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, bytes, std::strlen(bytes));
+}
+
 constexpr mmask_t kMouseMask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
                                BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
                                BUTTON4_PRESSED | BUTTON5_PRESSED;
@@ -69,6 +78,8 @@ int EscDelay() {
 NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
   // Input that is not a terminal (/dev/null, a file) polls ready for ever with nothing to read.
   if (!isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
+  // Drawn into a file or a pipe, the screen is lost and the terminal is left in raw mode.
+  if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
   UseUtf8Locale();
   TerminalRestore restore;
   restore.tty_fd = STDOUT_FILENO;
@@ -99,7 +110,7 @@ NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
 
   restore.reset_sequence = TerminfoString("sgr0") + TerminfoString("cnorm") +
                            TerminfoString("rmkx") + "\033[?1000l\033[?1002l\033[?1006l" +
-                           TerminfoString("rmcup") + "\r\n";
+                           kPasteOff + TerminfoString("rmcup") + "\r\n";
   stderr_capture_.emplace();
   restore.saved_stderr_fd = stderr_capture_->saved_fd();
   restore.capture_fd = stderr_capture_->capture_fd();
@@ -109,6 +120,7 @@ NcursesTerminal::NcursesTerminal() : keys_(0, KeyName) {
 
 NcursesTerminal::~NcursesTerminal() {
   RemoveTerminalSignals();
+  WriteRaw(kPasteOff);
   mousemask(0, nullptr);
   endwin();
   delscreen(screen_);
@@ -124,10 +136,11 @@ void NcursesTerminal::EnterCursesModes() {
   meta(stdscr, TRUE);
   mouseinterval(0);
   mousemask(kMouseMask, nullptr);
+  WriteRaw(kPasteOn);
 }
 
 bool NcursesTerminal::too_small() const {
-  return LINES < kScreenHeight || COLS < kScreenWidth;
+  return !PlaceScreen(LINES, COLS).fits;
 }
 
 int64_t NcursesTerminal::NowMs() const {
@@ -150,6 +163,22 @@ short NcursesTerminal::PairFor(short fg, short bg) {
 }
 
 void NcursesTerminal::DrawCell(int row, int col, const Cell& cell) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  if (row >= place.rows) return;  // the bottom row of a 24-row terminal: border only
+  DrawAt(place.top + row, place.left + col, cell);
+}
+
+void NcursesTerminal::DrawSurround(const Cell& blank) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  int row = 0, col = 0;
+  for (int r = 0; r < LINES; ++r) {
+    for (int c = 0; c < COLS; ++c) {
+      if (!place.ToScreen(r, c, row, col)) DrawAt(r, c, blank);
+    }
+  }
+}
+
+void NcursesTerminal::DrawAt(int row, int col, const Cell& cell) {
   const TerminalColors colors = MapDosColors(cell.fg, cell.bg, colors_);
   wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
   short fg = colors.fg;
@@ -169,6 +198,7 @@ void NcursesTerminal::DrawCell(int row, int col, const Cell& cell) {
 }
 
 void NcursesTerminal::DrawRuns(const ScreenBuffer& screen, bool all) {
+  if (all || !(screen.blank() == shown_.blank())) DrawSurround(screen.blank());
   if (all) {
     for (int r = 0; r < kScreenHeight; ++r) {
       for (int c = 0; c < kScreenWidth; ++c) DrawCell(r, c, screen.At(r, c));
@@ -186,8 +216,9 @@ void NcursesTerminal::DrawRuns(const ScreenBuffer& screen, bool all) {
 void NcursesTerminal::PlaceCaret(const ScreenBuffer& screen) {
   const int row = screen.caret_row();
   const int col = screen.caret_col();
-  if (screen.caret_visible() && row >= 0 && row < kScreenHeight && col >= 0 && col < kScreenWidth) {
-    move(row, col);
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  if (screen.caret_visible() && row >= 0 && row < place.rows && col >= 0 && col < kScreenWidth) {
+    move(place.top + row, place.left + col);
     curs_set(1);
   } else {
     curs_set(0);
@@ -195,9 +226,13 @@ void NcursesTerminal::PlaceCaret(const ScreenBuffer& screen) {
 }
 
 void NcursesTerminal::DrawNotice() {
-  const std::string words[] = {
-      "Please", "enlarge", "the",  "terminal",           "to", "80",
-      "x",      "25",      "(now", std::to_string(COLS), "x",  std::to_string(LINES) + ")."};
+  const std::string words[] = {"Please", "enlarge",
+                               "the",    "terminal",
+                               "to",     std::to_string(kScreenWidth),
+                               "x",      std::to_string(kFewestRows),
+                               "(now",   std::to_string(COLS),
+                               "x",      std::to_string(LINES) + ").",
+                               "Ctrl+C", "quits."};
   erase();
   int row = 0;
   int col = 0;
@@ -209,7 +244,7 @@ void NcursesTerminal::DrawNotice() {
       ++col;
     }
     for (char ch : word) {
-      if (row < LINES && col < COLS) DrawCell(row, col, Cell{static_cast<uint8_t>(ch), 15, 0});
+      if (row < LINES && col < COLS) DrawAt(row, col, Cell{static_cast<uint8_t>(ch), 15, 0});
       ++col;
     }
   }
@@ -253,12 +288,13 @@ void NcursesTerminal::OnResize() {
 void NcursesTerminal::OnMouse() {
   MEVENT report;
   if (getmouse(&report) != OK) return;
-  for (const MouseEvent& m : mouse_.Feed(MouseInput{report.bstate, report.y, report.x})) {
+  const ScreenPlacement place = PlaceScreen(LINES, COLS);
+  for (MouseEvent m : mouse_.Feed(MouseInput{report.bstate, report.y, report.x})) {
     // No hit-testing while the screen is not shown; presses outside it hit nothing, releases
     // still end a press that began inside.
-    if (too_small()) continue;
-    const bool outside = m.row >= kScreenHeight || m.col >= kScreenWidth;
-    if (outside && m.action == MouseAction::kPress) continue;
+    if (!place.fits) continue;
+    const bool inside = place.ToScreen(m.row, m.col, m.row, m.col);
+    if (!inside && m.action == MouseAction::kPress) continue;
     Event event;
     event.kind = Event::Kind::kMouse;
     event.mouse = m;
@@ -290,11 +326,20 @@ bool NcursesTerminal::ReadReadyInput() {
                                                   : KeyInput::Char(static_cast<char32_t>(ch));
     for (const KeyEvent& key : keys_.Feed(input, now)) {
       // Keys go nowhere while the screen is not shown, as the mouse does: a dialog the user
-      // cannot see must not be answered.
-      if (too_small()) continue;
+      // cannot see must not be answered. Leaving is always possible.
+      if (too_small()) {
+        if (notice_keys_.Quits(key)) notice_quit_ = true;
+        continue;
+      }
       Event event;
       event.kind = Event::Kind::kKey;
       event.key = key;
+      Queue(event);
+    }
+    if (std::optional<PasteEvent> paste = keys_.TakePaste(); paste && !too_small()) {
+      Event event;
+      event.kind = Event::Kind::kPaste;
+      event.paste = std::move(*paste);
       Queue(event);
     }
   }
@@ -304,7 +349,7 @@ bool NcursesTerminal::ReadReadyInput() {
 std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
   const int64_t start = NowMs();
   for (;;) {
-    if (QuitRequested() || input_lost_) {
+    if (QuitRequested() || input_lost_ || notice_quit_) {
       Event event;
       event.kind = Event::Kind::kQuit;
       event.time_ms = NowMs();
@@ -348,6 +393,7 @@ std::optional<Event> NcursesTerminal::NextEvent(int timeout_ms) {
 
 void NcursesTerminal::RunOutside(const std::function<void()>& run) {
   // The order matters (Midnight Commander does the same): modes off, then endwin.
+  WriteRaw(kPasteOff);
   mousemask(0, nullptr);
   keypad(stdscr, FALSE);
   endwin();

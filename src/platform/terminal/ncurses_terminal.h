@@ -1,6 +1,7 @@
-// The real terminal through ncursesw: the 80 x 25 screen at the top left of the terminal,
-// written as a diff of cells, every CP437 byte as its glyph; keys and mouse decoded into the
-// toolkit's events. Constructing it takes over the terminal, destroying it gives it back.
+// The real terminal through ncursesw: the 80 x 25 screen centred on the terminal (24 rows show
+// all but the bottom row, screen_placement.h), written as a diff of cells, every CP437 byte as its
+// glyph; keys and mouse decoded into the toolkit's events. Constructing it takes over the terminal,
+// destroying it gives it back.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/mouse_decoder.h"
+#include "platform/terminal/notice_keys.h"
 #include "platform/terminal/stderr_capture.h"
 #include "platform/terminal/terminal.h"
 
@@ -33,14 +35,19 @@ class NcursesTerminal : public Terminal {
   int64_t NowMs() const override;
   void RunOutside(const std::function<void()>& run) override;
 
-  // True while the terminal is smaller than 80 x 25 (a notice is shown instead of the screen).
+  // True while the terminal is smaller than 80 x 24 (a notice is shown instead of the screen).
   bool too_small() const;
 
  private:
   void EnterCursesModes();
   void Repaint();
   void DrawRuns(const ScreenBuffer& screen, bool all);
+  // A screen cell, at its place on the terminal.
   void DrawCell(int row, int col, const Cell& cell);
+  // A terminal cell.
+  void DrawAt(int terminal_row, int terminal_col, const Cell& cell);
+  // The terminal round the screen, in the screen's blank colours.
+  void DrawSurround(const Cell& blank);
   void DrawNotice();
   void PlaceCaret(const ScreenBuffer& screen);
   short PairFor(short fg, short bg);
@@ -64,6 +71,8 @@ class NcursesTerminal : public Terminal {
   std::deque<Event> pending_;
   bool keypad_numeric_pending_ = false;  // set with keypad mode; sent after the next read
   bool input_lost_ = false;              // the terminal hung up: every NextEvent says quit
+  NoticeKeys notice_keys_;
+  bool notice_quit_ = false;  // the user left while the notice showed: every NextEvent says quit
   std::optional<StderrCapture> stderr_capture_;
 };
 

@@ -10,7 +10,8 @@ bool Inside(int row, int col) {
 }  // namespace
 
 void ScreenBuffer::Clear(uint8_t fg, uint8_t bg) {
-  cells_.fill(Cell{' ', fg, bg});
+  blank_ = Cell{' ', fg, bg};
+  cells_.fill(blank_);
 }
 
 Cell ScreenBuffer::At(int row, int col) const {

@@ -23,7 +23,10 @@ class ScreenBuffer {
  public:
   ScreenBuffer() { Clear(); }
 
+  // Every cell a blank in these colours, which are also the desktop's round the screen on a
+  // larger terminal.
   void Clear(uint8_t fg = 7, uint8_t bg = 0);
+  Cell blank() const { return blank_; }
 
   // Cells outside the screen are ignored on writes; reads outside give a blank cell.
   Cell At(int row, int col) const;
@@ -42,6 +45,7 @@ class ScreenBuffer {
 
  private:
   std::array<Cell, kScreenWidth * kScreenHeight> cells_;
+  Cell blank_;
   int caret_row_ = 0;
   int caret_col_ = 0;
   bool caret_visible_ = false;

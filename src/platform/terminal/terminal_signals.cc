@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<int, 4> kQuitSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-volatile sig_atomic_t quit_requested = 0;
+volatile sig_atomic_t quit_requested = 0;  // the first quit signal's number, 0 before
 volatile sig_atomic_t child_has_terminal = 0;
 int wake_pipe[2] = {-1, -1};
 
@@ -43,7 +43,7 @@ void WriteAll(int fd, const char* data, size_t length) {
 void OnQuitSignal(int sig) {
   if (child_has_terminal && (sig == SIGINT || sig == SIGQUIT)) return;
   const int saved_errno = errno;
-  quit_requested = 1;
+  if (quit_requested == 0) quit_requested = sig;
   if (wake_pipe[1] >= 0) {
     const char byte = 1;
     ssize_t ignored = write(wake_pipe[1], &byte, 1);
@@ -115,6 +115,10 @@ void RemoveTerminalSignals() {
 
 bool QuitRequested() {
   return quit_requested != 0;
+}
+
+int QuitSignal() {
+  return quit_requested;
 }
 
 void SetChildHasTerminal(bool value) {

@@ -26,6 +26,9 @@ void RemoveTerminalSignals();
 
 // True once a quit signal came; stays true.
 bool QuitRequested();
+// The number of the first quit signal that came, 0 when none: the program ends with status
+// 128 + it once the terminal is back, as a shell expects of a program a signal ended.
+int QuitSignal();
 
 // While a child program has the terminal, Ctrl+C and Ctrl+\ there reach our process group
 // too: they are meant for the child, so SIGINT and SIGQUIT are ignored meanwhile. (Handled,

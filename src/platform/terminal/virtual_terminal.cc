@@ -44,6 +44,13 @@ void VirtualTerminal::PushResize() {
   Push(e);
 }
 
+void VirtualTerminal::PushPaste(const std::string& text, int refused) {
+  Event e;
+  e.kind = Event::Kind::kPaste;
+  e.paste = {text, refused};
+  Push(e);
+}
+
 void VirtualTerminal::PushQuit() {
   Event e;
   e.kind = Event::Kind::kQuit;

@@ -33,6 +33,8 @@ class VirtualTerminal : public Terminal {
   void PushResize();
   // What a quit signal gives (SIGTERM, a terminal that hung up).
   void PushQuit();
+  // A bracketed paste of CP437 `text` (line breaks CR LF); `refused` characters CP437 lacks.
+  void PushPaste(const std::string& text, int refused = 0);
   // Moves the clock on before the next scripted event is delivered.
   void AdvanceClock(int64_t ms) { pending_advance_ += ms; }
   size_t pending_events() const { return events_.size(); }
