@@ -1,0 +1,124 @@
+#include "app/shell_commands.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "app/inspect_commands.h"
+#include "app/search_commands.h"
+
+namespace qb {
+namespace {
+
+// The database argument every command takes first.
+CLI::Option* AddDatabase(CLI::App& command, std::string& path) {
+  return command.add_option("DB", path, "the database file (.QBW)")->required();
+}
+
+// An option given once at most: a second one is wrong arguments, as two answers to one box.
+CLI::Option* Once(CLI::Option* option) {
+  return option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
+ShellRun DefineInfo(CLI::App& command) {
+  auto db = std::make_shared<std::string>();
+  AddDatabase(command, *db);
+  return [db] { return InspectInfo(*db); };
+}
+
+ShellRun DefineDisks(CLI::App& command) {
+  auto db = std::make_shared<std::string>();
+  AddDatabase(command, *db);
+  return [db] { return InspectDisks(*db); };
+}
+
+ShellRun DefineFiles(CLI::App& command) {
+  struct Args {
+    std::string db, disk;
+  };
+  auto args = std::make_shared<Args>();
+  AddDatabase(command, args->db);
+  command.add_option("DISKNAME", args->disk, "the disk's name")->required();
+  return [args] { return InspectFiles(args->db, args->disk); };
+}
+
+ShellRun DefineSearch(CLI::App& command) {
+  struct Args {
+    std::string db, name, comment, disk;
+    bool files = false;
+  };
+  auto args = std::make_shared<Args>();
+  AddDatabase(command, args->db);
+  CLI::Option* name = Once(command.add_option("--name", args->name, "a file-name fragment"));
+  CLI::Option* comment = Once(command.add_option("--comment", args->comment, "a comment fragment"));
+  CLI::Option* disk = Once(command.add_option("--disk", args->disk, "a disk-name fragment"));
+  name->excludes(comment)->excludes(disk);
+  comment->excludes(disk);
+  Once(command.add_flag("--files", args->files, "list the entries found"));
+  return [args, name, comment] {
+    const Search search = name->count()      ? Search::kFileName
+                          : comment->count() ? Search::kComment
+                                             : Search::kDiskName;
+    const std::string& text = search == Search::kFileName  ? args->name
+                              : search == Search::kComment ? args->comment
+                                                           : args->disk;
+    // The box's empty answer (Cancel) runs no search: there is nothing to ask for.
+    if (text.empty()) return kWrongArguments;
+    return SearchCommand(args->db, search, text,
+                         args->files ? SearchListing::kFiles : SearchListing::kDisks);
+  };
+}
+
+ShellRun DefineDuplicates(CLI::App& command) {
+  struct Args {
+    std::string db;
+    bool names = false, files = false, all = false;
+  };
+  auto args = std::make_shared<Args>();
+  AddDatabase(command, args->db);
+  CLI::Option* names = Once(command.add_flag("--names", args->names, "the duplicate names"));
+  CLI::Option* files = Once(command.add_flag("--files", args->files, "the entries"));
+  names->excludes(files);
+  Once(command.add_flag("--all", args->all, "no limit of 100 pairs"));
+  return [args] {
+    const SearchListing listing = args->names   ? SearchListing::kNames
+                                  : args->files ? SearchListing::kFiles
+                                                : SearchListing::kDisks;
+    return DuplicatesCommand(args->db, listing, args->all);
+  };
+}
+
+constexpr ShellCommand kCommands[] = {
+    {"info", "DB", "figures of a database",
+     "Prints the slots, the disks in use, the file records, the dead file records and dead\n"
+     "bytes, the wasted space and the size of the database, one figure a line.\n",
+     DefineInfo},
+    {"disks", "DB", "one line per catalogued diskette",
+     "Prints the Disk List line of every catalogued diskette, in slot order: name, free\n"
+     "space, number of file records.\n",
+     DefineDisks},
+    {"files", "DB DISKNAME", "one line per file of a diskette",
+     "Prints one line per file record of the disk named DISKNAME, in block order: the File\n"
+     "List text, the directory, the date and time, the comment, separated by TABs.\n",
+     DefineFiles},
+    {"search", "DB --name TEXT|--comment TEXT|--disk TEXT [--files]",
+     "the disks (or their files) a search finds",
+     "Runs the Search menu's Filename, Comment or Diskname search with TEXT as the answer to\n"
+     "its box and prints the Disk List it leaves. With --files, one line per entry each disk\n"
+     "found shows under the search's filter: the disk name, a TAB, then the fields of a\n"
+     "`files` line.\n",
+     DefineSearch},
+    {"duplicates", "DB [--names|--files] [--all]", "the disks (names, files) with duplicated names",
+     "Runs Duplicate Files and prints the Disk List it leaves; --names prints the\n"
+     "duplicate-name list, --files the entries. Like the window it records at most 100 pairs\n"
+     "and says so on standard error; --all lifts the limit.\n",
+     DefineDuplicates},
+};
+
+}  // namespace
+
+std::span<const ShellCommand> ShellCommands() {
+  return kCommands;
+}
+
+}  // namespace qb
