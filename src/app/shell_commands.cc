@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/export_command.h"
 #include "app/inspect_commands.h"
 #include "app/search_commands.h"
 
@@ -88,6 +89,22 @@ ShellRun DefineDuplicates(CLI::App& command) {
   };
 }
 
+ShellRun DefineExport(CLI::App& command) {
+  struct Args {
+    std::string db;
+    bool csv = false, json = false;
+  };
+  auto args = std::make_shared<Args>();
+  AddDatabase(command, args->db);
+  CLI::Option* csv = Once(command.add_flag("--csv", args->csv, "RFC 4180 CSV"));
+  CLI::Option* json = Once(command.add_flag("--json", args->json, "one JSON document"));
+  csv->excludes(json);
+  return [args] {
+    if (!args->csv && !args->json) return kWrongArguments;
+    return ExportCommand(args->db, args->csv ? ExportFormat::kCsv : ExportFormat::kJson);
+  };
+}
+
 constexpr ShellCommand kCommands[] = {
     {"info", "DB", "figures of a database",
      "Prints the slots, the disks in use, the file records, the dead file records and dead\n"
@@ -113,6 +130,17 @@ constexpr ShellCommand kCommands[] = {
      "duplicate-name list, --files the entries. Like the window it records at most 100 pairs\n"
      "and says so on standard error; --all lifts the limit.\n",
      DefineDuplicates},
+    {"export", "DB --csv|--json", "the whole catalogue as CSV or JSON",
+     "Prints every file record, in slot order and block order, as UTF-8.\n"
+     "--csv: RFC 4180 (CR LF line ends, a field quoted when it holds a comma, a quote, a CR\n"
+     "or an LF, quotes doubled) under the header disk,directory,name,date,time,comment; the\n"
+     "date as YYYY-MM-DD and the time as HH:MM:SS where the File List shows them, else both\n"
+     "empty; the comment empty when there is none.\n"
+     "--json: {\"database\": NAME, \"disks\": [{\"name\", \"free_space\" (thousands of\n"
+     "bytes, null when unknown), \"files\": [{\"directory\", \"name\", \"date\", \"time\",\n"
+     "\"comment\"}]}]}, with null for a date, time or comment the CSV leaves empty.\n"
+     "A comment's line breaks stay line breaks.\n",
+     DefineExport},
 };
 
 }  // namespace
