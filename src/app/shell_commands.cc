@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/catalog_command.h"
 #include "app/export_command.h"
 #include "app/inspect_commands.h"
 #include "app/search_commands.h"
@@ -89,6 +90,21 @@ ShellRun DefineDuplicates(CLI::App& command) {
   };
 }
 
+ShellRun DefineCatalog(CLI::App& command) {
+  auto request = std::make_shared<CatalogRequest>();
+  AddDatabase(command, request->database_path);
+  command.add_option("SOURCE", request->sources, "an image, a block device or a folder of images")
+      ->required();
+  CLI::Option* zip = Once(command.add_flag("--zip", "read archive member names"));
+  CLI::Option* no_zip = Once(command.add_flag("--no-zip", "read no archive member names"));
+  zip->excludes(no_zip);
+  Once(command.add_flag("--skip-existing", request->skip_existing, "leave catalogued disks"));
+  return [request, zip, no_zip] {
+    if (zip->count() || no_zip->count()) request->archive_names = zip->count() > 0;
+    return CatalogCommand(*request);
+  };
+}
+
 ShellRun DefineExport(CLI::App& command) {
   struct Args {
     std::string db;
@@ -130,6 +146,22 @@ constexpr ShellCommand kCommands[] = {
      "duplicate-name list, --files the entries. Like the window it records at most 100 pairs\n"
      "and says so on standard error; --all lifts the limit.\n",
      DefineDuplicates},
+    {"catalog", "DB SOURCE... [--zip|--no-zip] [--skip-existing]",
+     "catalogue diskettes as Add/Update Disks does",
+     "Catalogues each diskette into DB as the window's Add/Update Disks does. A SOURCE is an\n"
+     "image file, a block device, or a folder of images, taken in name order as the drive\n"
+     "changer takes them. A new disk goes to the first free slot; a disk already catalogued\n"
+     "is updated with its comments carried over (--skip-existing leaves it as it is); two\n"
+     "diskettes with one label: the second updates the first. Archive member names are read\n"
+     "with --zip, not with --no-zip, and without either as quillbxd.cfg in the current\n"
+     "directory says.\n"
+     "Each diskette catalogued gives the window's message on standard output (\"Disk WORK1\n"
+     "added to database O.K.\"). One without a label, an unreadable one, a full database:\n"
+     "a line naming the image and the reason on standard error, and the next diskette is\n"
+     "read; a database that cannot be written ends the run. The status is 1 when any\n"
+     "diskette was not catalogued. Nothing is asked and no diskette is written; on a\n"
+     "terminal a progress line is shown on standard error.\n",
+     DefineCatalog},
     {"export", "DB --csv|--json", "the whole catalogue as CSV or JSON",
      "Prints every file record, in slot order and block order, as UTF-8.\n"
      "--csv: RFC 4180 (CR LF line ends, a field quoted when it holds a comma, a quote, a CR\n"
