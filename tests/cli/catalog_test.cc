@@ -168,6 +168,29 @@ TEST_F(CatalogTest, ArchiveNamesAsTheConfigurationSaysUnlessTold) {
   EXPECT_EQ(records(), "6\n");
 }
 
+// On a terminal (script gives it one) a progress line is drawn on standard error, redrawn in
+// place and cleared before each diskette's line; elsewhere none of it is written, as the exact
+// outputs above show.
+TEST_F(CatalogTest, AProgressLineOnATerminal) {
+  const std::string db = NewDatabase("TTY.QBW");
+  std::string command = "exec";
+  for (const std::string& word :
+       {testing::QuillboxBinary(), std::string("catalog"), db, Image("01"), Image("09")}) {
+    command += " '" + word + "'";
+  }
+  const testing::CommandResult r = testing::Run({"script", "-qec", command, "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string first = "\rdiskette 1 of 2: " + Image("01") + " BOX01, ";
+  EXPECT_NE(r.output.find(first + "0 files"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\rdiskette 2 of 2: " + Image("09") + " MANY, 1000 files"),
+            std::string::npos);
+  // Each line starts on a cleared line: the progress is blanked out before it.
+  const size_t added = r.output.find("Disk MANY added to database O.K.");
+  ASSERT_NE(added, std::string::npos);
+  EXPECT_EQ(r.output.substr(added - 2, 2), " \r");
+  EXPECT_TRUE(r.output.ends_with("Disk MANY added to database O.K.\r\n")) << r.output;
+}
+
 TEST_F(CatalogTest, WrongArguments) {
   const std::string db = NewDatabase("ARGS.QBW");
   for (const std::vector<std::string>& args :
