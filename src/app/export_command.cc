@@ -1,6 +1,8 @@
 #include "app/export_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -16,27 +18,40 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Output gathered into large writes; a write that fails ends the export (the caller's final
-// flush reports it).
+// Output gathered into large writes. Rows are written straight into the buffer: Room makes
+// space for the most a row can take, Advance takes what was written. A write that fails ends
+// the export (the caller's final flush reports it).
 class Output {
  public:
-  Output() { text_.reserve(kChunk + kChunk / 4); }
+  Output() : buffer_(2 * kChunk) {}
   ~Output() { Flush(); }
 
-  std::string& text() { return text_; }
+  char* Room(size_t size) {
+    if (used_ + size > buffer_.size()) {
+      Flush();
+      if (size > buffer_.size()) buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+  }
+  void Advance(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+  void Put(std::string_view text) {
+    Advance(std::copy(text.begin(), text.end(), Room(text.size())));
+  }
+
   // False once standard output refused a write.
   bool Written() {
-    if (text_.size() >= kChunk) Flush();
+    if (used_ >= kChunk) Flush();
     return !std::ferror(stdout);
   }
   void Flush() {
-    if (!text_.empty()) std::fwrite(text_.data(), 1, text_.size(), stdout);
-    text_.clear();
+    if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, stdout);
+    used_ = 0;
   }
 
  private:
   static constexpr size_t kChunk = size_t{1} << 20;
-  std::string text_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
 };
 
 std::string Utf8(std::string_view cp437) {
@@ -61,93 +76,148 @@ void ForEachEntry(BlockReader& reader, int slot, const Row& row) {
   }
 }
 
+// "1991-03-07,14:22:06", or "," when the File List shows no date; the last one kept, as
+// the files of a diskette mostly share a few dates. Put copies a fixed size (kRoom) and counts
+// what belongs to the fields.
+class DateTimeFields {
+ public:
+  static constexpr size_t kRoom = kIsoDateSize + 1 + kIsoTimeSize;
+
+  char* Put(const BlockReader::Entry& entry, char* out) {
+    const int16_t date = entry.file_date();
+    if (!HasShownDate(date)) {
+      *out = ',';
+      return out + 1;
+    }
+    const int16_t time = entry.file_time();
+    if (date != date_ || time != time_ || !filled_) {
+      PutIsoTime(time, PutIsoDate(date, text_) + 1);
+      text_[kIsoDateSize] = ',';
+      date_ = date;
+      time_ = time;
+      filled_ = true;
+    }
+    std::memcpy(out, text_, kRoom);
+    return out + kRoom;
+  }
+
+ private:
+  int16_t date_ = 0;
+  int16_t time_ = 0;
+  bool filled_ = false;
+  char text_[kRoom];
+};
+
+// The rows of the CSV, one call per entry.
+class CsvRows {
+ public:
+  CsvRows(BlockReader& reader, Output& output) : reader_(reader), output_(output) {}
+
+  void StartDisk(const DiskRecord& disk) {
+    disk_field_.clear();
+    AppendCsvField(TrimRight(disk.disk_name), disk_field_);
+    directory_ = nullptr;
+  }
+
+  void Row(const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
+    if (directory_ != &directory) {
+      leading_ = disk_field_ + ",";
+      AppendCsvField(directory.path, leading_);
+      leading_ += ',';
+      directory_ = &directory;
+    }
+    const std::string_view comment =
+        entry.comment_position > 0 ? reader_.Comment(entry.comment_position) : std::string_view();
+    char* out = output_.Room(leading_.size() + CsvFieldRoom(kFileNameWidth) +
+                             DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 4);
+    out = std::copy(leading_.begin(), leading_.end(), out);
+    out = PutCsvName(entry.name, out);
+    *out++ = ',';
+    out = dates_.Put(entry, out);
+    *out++ = ',';
+    if (!comment.empty()) out = PutCsvField(comment, out);
+    *out++ = '\r';
+    *out++ = '\n';
+    output_.Advance(out);
+  }
+
+ private:
+  BlockReader& reader_;
+  Output& output_;
+  std::string disk_field_;
+  std::string leading_;  // the disk and directory fields of the rows of one directory
+  const BlockReader::Directory* directory_ = nullptr;
+  DateTimeFields dates_;
+};
+
 void ExportCsv(const Database& db, BlockReader& reader, Output& output) {
-  std::string& out = output.text();
-  out += "disk,directory,name,date,time,comment\r\n";
-  std::string disk_field;
-  std::string directory_field;
-  const BlockReader::Directory* directory_of_field = nullptr;
+  output.Put("disk,directory,name,date,time,comment\r\n");
+  CsvRows rows(reader, output);
   for (const int16_t slot : db.in_use_order) {
-    disk_field.clear();
-    AppendCsvField(TrimRight(db.disk(slot).disk_name), disk_field);
-    directory_of_field = nullptr;
+    rows.StartDisk(db.disk(slot));
     ForEachEntry(reader, slot,
-                 [&](const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
-                   if (directory_of_field != &directory) {
-                     directory_field.clear();
-                     AppendCsvField(directory.path, directory_field);
-                     directory_of_field = &directory;
-                   }
-                   out += disk_field;
-                   out += ',';
-                   out += directory_field;
-                   out += ',';
-                   AppendCsvField(TrimRight(entry.name), out);
-                   out += ',';
-                   if (HasShownDate(entry.file_date())) {
-                     AppendIsoDate(entry.file_date(), out);
-                     out += ',';
-                     AppendIsoTime(entry.file_time(), out);
-                   } else {
-                     out += ',';
-                   }
-                   out += ',';
-                   if (entry.comment_position > 0)
-                     AppendCsvField(reader.Comment(entry.comment_position), out);
-                   out += "\r\n";
+                 [&rows](const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
+                   rows.Row(directory, entry);
                  });
     if (!output.Written()) return;
   }
 }
 
-Json TextOrNull(std::string_view cp437) {
-  return cp437.empty() ? Json(nullptr) : Json(Utf8(cp437));
+// A text as a JSON string (the library escapes it), or null when it is empty.
+std::string JsonText(std::string_view cp437) {
+  return cp437.empty() ? "null" : Json(Utf8(cp437)).dump();
 }
 
-// The document written piece by piece: each disk's fields and each file as their own JSON
-// values, the arrays around them by hand.
+// The document written piece by piece: every string through the library, the objects and
+// arrays around them by hand, so nothing grows with the catalogue.
 void ExportJson(const std::string& path, const Database& db, BlockReader& reader, Output& output) {
-  std::string& out = output.text();
   // A host name need not be UTF-8: what is not is replaced rather than refused.
-  out += "{\"database\":" +
-         Json(DatabaseName(path)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-         ",\"disks\":[";
+  output.Put("{\"database\":" +
+             Json(DatabaseName(path)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+             ",\"disks\":[");
   bool first_disk = true;
+  std::string directory_text;
+  const BlockReader::Directory* directory_of_text = nullptr;
+  std::string row;
   for (const int16_t slot : db.in_use_order) {
     const DiskRecord& disk = db.disk(slot);
-    out += first_disk ? "\n" : ",\n";
+    output.Put(first_disk ? "\n" : ",\n");
     first_disk = false;
-    out += "{\"name\":" + Json(Utf8(TrimRight(disk.disk_name))).dump();
-    out += ",\"free_space\":" +
-           (disk.free_space == -1 ? std::string("null") : std::to_string(disk.free_space));
-    out += ",\"files\":[";
+    output.Put("{\"name\":" + Json(Utf8(TrimRight(disk.disk_name))).dump() + ",\"free_space\":" +
+               (disk.free_space == -1 ? std::string("null") : std::to_string(disk.free_space)) +
+               ",\"files\":[");
     bool first_file = true;
+    directory_of_text = nullptr;
     ForEachEntry(reader, slot,
                  [&](const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
-                   const bool dated = HasShownDate(entry.file_date());
-                   std::string date, time;
-                   if (dated) {
-                     AppendIsoDate(entry.file_date(), date);
-                     AppendIsoTime(entry.file_time(), time);
+                   if (directory_of_text != &directory) {
+                     directory_text = Json(Utf8(directory.path)).dump();
+                     directory_of_text = &directory;
                    }
-                   const Json file = {
-                       {"directory", Utf8(directory.path)},
-                       {"name", Utf8(TrimRight(entry.name))},
-                       {"date", dated ? Json(date) : Json(nullptr)},
-                       {"time", dated ? Json(time) : Json(nullptr)},
-                       {"comment", TextOrNull(entry.comment_position > 0
-                                                  ? reader.Comment(entry.comment_position)
-                                                  : std::string_view())},
-                   };
-                   if (!first_file) out += ',';
+                   row = first_file ? "{\"directory\":" : ",{\"directory\":";
                    first_file = false;
-                   out += file.dump();
-                   if (out.size() >= (size_t{1} << 20)) output.Written();
+                   row += directory_text;
+                   row += ",\"name\":" + Json(Utf8(TrimRight(entry.name))).dump();
+                   if (HasShownDate(entry.file_date())) {
+                     char date[kIsoDateSize];
+                     char time[kIsoTimeSize];
+                     PutIsoDate(entry.file_date(), date);
+                     PutIsoTime(entry.file_time(), time);
+                     row += ",\"date\":\"" + std::string(date, sizeof date) + "\",\"time\":\"" +
+                            std::string(time, sizeof time) + "\"";
+                   } else {
+                     row += ",\"date\":null,\"time\":null";
+                   }
+                   row += ",\"comment\":" + JsonText(entry.comment_position > 0
+                                                         ? reader.Comment(entry.comment_position)
+                                                         : std::string_view());
+                   row += '}';
+                   output.Put(row);
                  });
-    out += "]}";
+    output.Put("]}");
     if (!output.Written()) return;
   }
-  out += "\n]}\n";
+  output.Put("\n]}\n");
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ class ExportTest : public ::testing::Test {
                           {{"\x81.TXT", kDate, kTime, "caf\x82 \x07"},
                            {"Z.ZIP", kDate, kTime},
                            {"MEMBER.TXT"},
-                           {"\"Q\".TXT", kLateDate, kTime}}}}};
+                           {"\"Q\".TXT", kLateDate, kTime},
+                           {"LONGNAME.TXT", kDate, kTime},
+                           {"ABCDEFGH.T,\"", kDate, kTime}}}}};
     FixtureDisk unknown{"BIG", -1, {{"\\", {{"X"}}}}};
     FixtureDisk empty{"EMPTY", 0};
     testing::WriteFileBytes(
@@ -71,6 +73,8 @@ TEST_F(ExportTest, CsvIsRfc4180AndReadsBackFieldByField) {
       {"Q\"A,B", "\\SUB,DIR\\", "Z.ZIP", "1991-03-07", "14:22:06", ""},
       {"Q\"A,B", "\\SUB,DIR\\", "MEMBER.TXT", "", "", ""},
       {"Q\"A,B", "\\SUB,DIR\\", "\"Q\".TXT", "", "", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "LONGNAME.TXT", "1991-03-07", "14:22:06", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "ABCDEFGH.T,\"", "1991-03-07", "14:22:06", ""},
       {"BIG", "\\", "X", "", "", ""},
   };
   EXPECT_EQ(Json::parse(parsed.output), want);
@@ -109,6 +113,16 @@ TEST_F(ExportTest, JsonHoldsTheSameTextsWithNulls) {
                            {"name", "\"Q\".TXT"},
                            {"date", nullptr},
                            {"time", nullptr},
+                           {"comment", nullptr}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "LONGNAME.TXT"},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", nullptr}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "ABCDEFGH.T,\""},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
                            {"comment", nullptr}}}}},
                        {{"name", "BIG"},
                         {"free_space", nullptr},
