@@ -91,17 +91,23 @@ ShellRun DefineDuplicates(CLI::App& command) {
 }
 
 ShellRun DefineCatalog(CLI::App& command) {
-  auto request = std::make_shared<CatalogRequest>();
-  AddDatabase(command, request->database_path);
-  command.add_option("SOURCE", request->sources, "an image, a block device or a folder of images")
+  struct Args {
+    CatalogRequest request;
+    bool zip = false, no_zip = false;
+  };
+  auto args = std::make_shared<Args>();
+  AddDatabase(command, args->request.database_path);
+  command
+      .add_option("SOURCE", args->request.sources, "an image, a block device or a folder of images")
       ->required();
-  CLI::Option* zip = Once(command.add_flag("--zip", "read archive member names"));
-  CLI::Option* no_zip = Once(command.add_flag("--no-zip", "read no archive member names"));
+  CLI::Option* zip = Once(command.add_flag("--zip", args->zip, "read archive member names"));
+  CLI::Option* no_zip =
+      Once(command.add_flag("--no-zip", args->no_zip, "read no archive member names"));
   zip->excludes(no_zip);
-  Once(command.add_flag("--skip-existing", request->skip_existing, "leave catalogued disks"));
-  return [request, zip, no_zip] {
-    if (zip->count() || no_zip->count()) request->archive_names = zip->count() > 0;
-    return CatalogCommand(*request);
+  Once(command.add_flag("--skip-existing", args->request.skip_existing, "leave catalogued disks"));
+  return [args] {
+    if (args->zip || args->no_zip) args->request.archive_names = args->zip;
+    return CatalogCommand(args->request);
   };
 }
 
