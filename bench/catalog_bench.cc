@@ -22,7 +22,7 @@
 #include "base/little_endian.h"
 #include "bench_support.h"
 #include "database/create_database.h"
-#include "generated_database.h"
+#include "full_size_database.h"
 #include "peer_tools.h"
 #include "platform/fat/fat_volume.h"
 #include "prompt/agreeing_prompter.h"
@@ -153,7 +153,7 @@ Timing TimeBox(const Box& box, const fs::path& empty, const fs::path& work, bool
   for (int run = 0; run < kRuns; ++run) {
     fs::copy_file(empty, db, fs::copy_options::overwrite_existing);
     ours.push_back(Milliseconds([&] {
-      bytes_read = RunReading({QB_PROGRAM, "catalog", db.string(), box.folder.string(), "--zip"});
+      bytes_read = RunReading({QB_BINARY, "catalog", db.string(), box.folder.string(), "--zip"});
     }));
     if (with_mdir) {
       mdir.push_back(Milliseconds([&] {

@@ -17,7 +17,7 @@
 #include "database/disk_block.h"
 #include "database/open_database.h"
 #include "database/records.h"
-#include "generated_database.h"
+#include "full_size_database.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "generated_database.h"
+#include "full_size_database.h"
 #include "peer_tools.h"
 
 namespace {
@@ -30,13 +30,13 @@ int main() {
   const auto [files, files_cat] = PairedMedians(
       kRuns,
       [&] {
-        Must({QB_PROGRAM, "files", path, "DISK00001"});
+        Must({QB_BINARY, "files", path, "DISK00001"});
       },
       [&] { Must(cat); });
   const auto [disks, disks_cat] = PairedMedians(
       kRuns,
       [&] {
-        Must({QB_PROGRAM, "disks", path});
+        Must({QB_BINARY, "disks", path});
       },
       [&] { Must(cat); });
   std::printf("database: 32,767 slots, 2,000,000 file records, every tenth with a comment\n");

@@ -1,34 +1,82 @@
 #include "app/command_line.h"
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/inspect_commands.h"
 #include "app/run_program.h"
-#include "app/search_commands.h"
-#include "app/utility_commands.h"
+#include "app/shell_commands.h"
 
 namespace qb {
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: quillbox                      start the full-screen catalogue\n"
-    "       quillbox info DB              figures of a database\n"
-    "       quillbox disks DB             one line per catalogued diskette\n"
-    "       quillbox files DB DISKNAME    one line per file of a diskette\n"
-    "       quillbox search DB --name TEXT|--comment TEXT|--disk TEXT [--files]\n"
-    "                                     the disks (or their files) a search finds\n"
-    "       quillbox duplicates DB [--names|--files] [--all]\n"
-    "                                     the disks (names, files) with duplicated names\n"
-    "       quillbox compress DB          rewrite a database without its dead space\n"
-    "       quillbox expand DB SLOTS      the same with SLOTS disk slots in all\n"
-    "       quillbox sort DB name|space   the disks into slot order by name or free space\n"
-    "       quillbox --help | --version\n";
+// Where the usage list puts each command's summary; a longer synopsis puts it below.
+constexpr size_t kSummaryColumn = 37;
+constexpr char kUsageIndent[] = "       ";
+
+constexpr char kAbout[] =
+    "\n"
+    "Without arguments Quillbox runs full-screen in the terminal on the database that\n"
+    "quillbxd.cfg in the current directory names (SAMPLE.QBW without it); F10 or Alt opens\n"
+    "the menus, and Alt+F then X (File, Exit) leaves it.\n"
+    "\n"
+    "Drives A: to P: each read an image file, a block device (a USB floppy drive) or a\n"
+    "folder of images (one diskette after the other, in name order), as given by\n"
+    "QUILLBOX_DRIVE_A .. QUILLBOX_DRIVE_P, else by the mtools drive map in /etc/mtools.conf,\n"
+    "~/.mtoolsrc and $MTOOLSRC (drive a: file=\"/path/to/image\").\n"
+    "Printed reports go to the standard input of QUILLBOX_PRINT_COMMAND (default lp).\n"
+    "\n"
+    "The commands open the database read-only unless they catalogue, and print UTF-8. An\n"
+    "error goes to standard error with status 1; wrong arguments give this usage and\n"
+    "status 2.\n";
+
+std::string UsageLine(const std::string& left, const std::string& summary) {
+  std::string line = kUsageIndent + left;
+  if (line.size() + 1 > kSummaryColumn) line += "\n" + std::string(kSummaryColumn, ' ');
+  line.resize(std::max(line.size(), kSummaryColumn), ' ');
+  return line + summary + "\n";
+}
+
+std::string Usage() {
+  std::string usage = UsageLine("quillbox", "start the full-screen catalogue");
+  usage.replace(0, 7, "Usage: ");
+  for (const ShellCommand& command : ShellCommands()) {
+    usage += UsageLine(std::string("quillbox ") + command.name + " " + command.synopsis,
+                       command.summary);
+  }
+  usage += UsageLine("quillbox help COMMAND", "one command in detail (or COMMAND --help)");
+  usage += std::string(kUsageIndent) + "quillbox --help | --version\n";
+  return usage;
+}
+
+const ShellCommand* FindCommand(const std::string& name) {
+  for (const ShellCommand& command : ShellCommands()) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+std::string CommandHelp(const ShellCommand& command) {
+  return std::string("Usage: quillbox ") + command.name + " " + command.synopsis + "\n" +
+         command.summary + "\n\n" + command.details;
+}
+
+// The help a parser level shows: the command's own page, or the whole usage.
+std::string HelpOf(const CLI::App* level) {
+  const ShellCommand* command = level->get_parent() ? FindCommand(level->get_name()) : nullptr;
+  return command ? CommandHelp(*command) : Usage() + kAbout;
+}
+
+int WrongArguments(const std::string& reason) {
+  std::fputs(Usage().c_str(), stderr);
+  if (!reason.empty()) std::fprintf(stderr, "\nquillbox: %s\n", reason.c_str());
+  return kWrongArguments;
+}
 
 // A command's status once its output is out: output that could not be written (a full disk)
 // makes a script's success a failure.
@@ -43,84 +91,53 @@ int Finished(int status) {
   return status;
 }
 
-// `search DB --name TEXT [--files]`, the options in any order; -1 for wrong arguments.
-int RunSearch(const std::vector<std::string>& args) {
-  std::optional<Search> search;
-  std::string text;
-  SearchListing listing = SearchListing::kDisks;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--files" && listing == SearchListing::kDisks) {
-      listing = SearchListing::kFiles;
-      continue;
-    }
-    const Search kind = option == "--name"      ? Search::kFileName
-                        : option == "--comment" ? Search::kComment
-                                                : Search::kDiskName;
-    if (search || i + 1 >= args.size() ||
-        (option != "--name" && option != "--comment" && option != "--disk")) {
-      return -1;
-    }
-    search = kind;
-    text = args[++i];
-  }
-  if (!search || text.empty()) return -1;
-  return SearchCommand(args[0], *search, text, listing);
-}
-
-// `duplicates DB [--names|--files] [--all]`; -1 for wrong arguments.
-int RunDuplicates(const std::vector<std::string>& args) {
-  SearchListing listing = SearchListing::kDisks;
-  bool all = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--all" && !all) {
-      all = true;
-    } else if ((option == "--names" || option == "--files") && listing == SearchListing::kDisks) {
-      listing = option == "--names" ? SearchListing::kNames : SearchListing::kFiles;
-    } else {
-      return -1;
-    }
-  }
-  return DuplicatesCommand(args[0], listing, all);
-}
-
-// `compress DB`, `expand DB SLOTS`, `sort DB name|space`; -1 for wrong arguments.
-int RunUtility(const std::string& command, const std::vector<std::string>& args) {
-  if (command == "compress" && args.size() == 1) return CompressCommand(args[0]);
-  if (command == "expand" && args.size() == 2 && !args[1].empty()) {
-    return ExpandCommand(args[0], args[1]);
-  }
-  if (command == "sort" && args.size() == 2 && (args[1] == "name" || args[1] == "space")) {
-    return SortCommand(args[0], args[1] == "name" ? SortKey::kName : SortKey::kSpace);
-  }
-  return -1;
-}
-
 int RunCommand(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  CLI::App shell("", "quillbox");
+  shell.formatter_fn(
+      [](const CLI::App* level, const std::string&, CLI::AppFormatMode) { return HelpOf(level); });
+  shell.require_subcommand(0, 1);
+  bool version = false;
+  shell.add_flag("--version", version);
+
+  std::vector<std::pair<CLI::App*, ShellRun>> runs;
+  for (const ShellCommand& command : ShellCommands()) {
+    CLI::App* level = shell.add_subcommand(command.name, command.summary);
+    runs.emplace_back(level, command.define(*level));
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  std::string topic;
+  CLI::App* help = shell.add_subcommand("help", "one command in detail");
+  help->add_option("COMMAND", topic);
+
+  try {
+    shell.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(shell.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return WrongArguments(e.what());
+  }
+
+  if (version) {
+    if (!shell.get_subcommands().empty()) return WrongArguments("--version takes no command");
     std::printf("quillbox %s\n", QB_VERSION_TEXT);
     return 0;
   }
-  const std::string command = argc >= 2 ? argv[1] : "";
-  if (argc == 3 && command == "info") return InspectInfo(argv[2]);
-  if (argc == 3 && command == "disks") return InspectDisks(argv[2]);
-  if (argc == 4 && command == "files") return InspectFiles(argv[2], argv[3]);
-  if (argc >= 3 && (command == "search" || command == "duplicates")) {
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    const int status = command == "search" ? RunSearch(args) : RunDuplicates(args);
-    if (status >= 0) return status;
+  if (help->parsed()) {
+    if (topic.empty()) {
+      std::fputs((Usage() + kAbout).c_str(), stdout);
+      return 0;
+    }
+    const ShellCommand* command = FindCommand(topic);
+    if (command == nullptr) return WrongArguments("no command " + topic);
+    std::fputs(CommandHelp(*command).c_str(), stdout);
+    return 0;
   }
-  if (argc >= 3 && (command == "compress" || command == "expand" || command == "sort")) {
-    const int status = RunUtility(command, std::vector<std::string>(argv + 2, argv + argc));
-    if (status >= 0) return status;
+  for (const auto& [level, run] : runs) {
+    if (!level->parsed()) continue;
+    const int status = run();
+    return status == kWrongArguments ? WrongArguments("") : status;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  return WrongArguments("no command given");
 }
 
 }  // namespace

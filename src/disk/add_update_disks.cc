@@ -20,8 +20,7 @@ CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& w
   for (;;) {
     if (prompter.MessageBox("Place a disk in Drive " + drive + "." + kParagraphBreak +
                                 "Select the OK button when ready or the Cancel button to quit.",
-                            "Load Diskette for Update", Buttons::kOkCancel,
-                            Icon::kNone) != Answer::kOk) {
+                            kLoadDisketteTitle, Buttons::kOkCancel, Icon::kNone) != Answer::kOk) {
       prompter.SetMessage("");
       return CommandEnd::kFocusDiskList;
     }
@@ -36,8 +35,8 @@ CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& w
       const std::string question =
           "Quillbox is unable to read a volume label from the diskette in drive " + drive + "." +
           kParagraphBreak + "Select OK to enter a new volume label or Cancel to skip this disk.";
-      if (prompter.MessageBox(question, "Unable to Read Volume Label", Buttons::kOkCancel,
-                              Icon::kNone) != Answer::kOk) {
+      if (prompter.MessageBox(question, kUnreadableLabelTitle, Buttons::kOkCancel, Icon::kNone) !=
+          Answer::kOk) {
         continue;
       }
       if (EnterDiskLabel(session, prompter, question, label) != 0) {

@@ -9,6 +9,10 @@
 
 namespace qb {
 
+// The titles of the command's boxes, by which an unattended run tells them apart.
+inline constexpr char kLoadDisketteTitle[] = "Load Diskette for Update";
+inline constexpr char kUnreadableLabelTitle[] = "Unable to Read Volume Label";
+
 // Each OK at "Place a disk" loads the next diskette of a changer. Returns kFocusDiskList when
 // the user ends the command (Cancel at that prompt, or at "Update Existing Diskette?"), and
 // kStay when no database is open.

@@ -72,6 +72,7 @@ int ListFiles(fat::DriveRegistry& drives, const std::string& path,
 void CatalogDirectory(CatalogWalk& walk, const std::string& path) {
   std::vector<FileRecord> files;
   if (ListFiles(walk.drives, path, files) > 0) AddGroup(walk, path, files);
+  if (walk.progress) walk.progress(walk.block.files.size());
   if (walk.record_limit_reached) return;
 
   SearchBuffer search;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct CatalogWalk {
   fat::DriveRegistry& drives;
   Prompter& prompter;
   bool archive_switch;
+  // Told the record count after each directory; nothing by default.
+  std::function<void(size_t records)> progress;
   // A disk holds at most this many file records (the loaded disk's lists are 16-bit).
   size_t record_limit = kMaxListCount;
 

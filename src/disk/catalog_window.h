@@ -3,6 +3,8 @@
 // benchmark need nothing of a window.
 #pragma once
 
+#include <cstddef>
+
 namespace qb {
 
 class CatalogWindow {
@@ -15,6 +17,8 @@ class CatalogWindow {
   virtual void ClearSearchResults() {}
   // A disk was written and the database reloaded: refresh the Disk List and the status panel.
   virtual void DiskListChanged() {}
+  // The walk has built this many file records of the diskette so far (after each directory).
+  virtual void CatalogProgress(size_t records) {}
 };
 
 }  // namespace qb

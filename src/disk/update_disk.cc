@@ -19,7 +19,7 @@ Answer AskToUpdate(Prompter& prompter, std::string_view name) {
                            kParagraphBreak + "  Yes:    update this disk in the data base" +
                            kParagraphBreak + "  No:     skip this disk" + kParagraphBreak +
                            "  Cancel: abort Add/Update and return to Main Menu" + kLineBreak;
-  return prompter.MessageBox(text, "Update Existing Diskette?", Buttons::kYesNoCancel, Icon::kNone);
+  return prompter.MessageBox(text, kUpdateExistingTitle, Buttons::kYesNoCancel, Icon::kNone);
 }
 
 int FindDiskInUse(const Database& db, const std::string& label) {
@@ -91,7 +91,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
       prompter.MessageBox(
           " ERROR -- DATABASE FULL.  Use the Utilities Expand Data function to increase the "
           "database size.",
-          "Quillbox Database Full!", Buttons::kOk, Icon::kExclamation);
+          kDatabaseFullTitle, Buttons::kOk, Icon::kExclamation);
       return;
     }
   }
@@ -103,6 +103,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   record.free_space = StoredFreeSpace(DiskFreeSpace(session.drives, session.settings.data_drive));
 
   CatalogWalk walk{session.drives, prompter, session.settings.archive_switch != 0};
+  walk.progress = [&window](size_t records) { window.CatalogProgress(records); };
   CatalogDirectory(walk, session.settings.data_drive + "\\");
   if (old.present) {
     prompter.SetMessage("Searching for old comments.  Please wait.");

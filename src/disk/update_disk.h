@@ -12,6 +12,10 @@
 
 namespace qb {
 
+// The titles of UpdateDisk's boxes.
+inline constexpr char kUpdateExistingTitle[] = "Update Existing Diskette?";
+inline constexpr char kDatabaseFullTitle[] = "Quillbox Database Full!";
+
 // `label` is the 11-character disk name. When the question "Update Existing Diskette?" is asked
 // (a disk in use of that name, Delete Files mode off), `answer` receives the button pressed;
 // otherwise it is left as it was. On No and Cancel nothing is written.

@@ -22,6 +22,7 @@ void BlockReader::Damaged(const char* what) const {
 
 const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
   entries_.clear();
+  directories_.clear();
   if (slot < 1 || slot > database_.slot_count || slot > static_cast<int>(database_.disks.size())) {
     throw IoError("no slot " + std::to_string(slot) + " in the open database", EINVAL);
   }
@@ -59,6 +60,8 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
     }
     const size_t need = path_length + size_t{kFileRecordSize} * entry_count;
     if (size - at < need) Damaged("data block runs past the end of the file");
+    directories_.push_back(
+        {std::string_view(reinterpret_cast<const char*>(bytes + at), path_length), entry_count});
     at += path_length;
     for (int i = 0; i < entry_count; ++i, at += kFileRecordSize) {
       entries_.push_back(
@@ -69,6 +72,7 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
   }
   if (counted != records) {
     entries_.clear();
+    directories_.clear();
     Damaged("entry counts do not add up to the file count");
   }
   return entries_;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "database/data_window.h"
 #include "database/database.h"
 
@@ -25,11 +26,27 @@ class BlockReader {
   struct Entry {
     std::string_view name;
     int32_t comment_position;
+
+    // The stored date and time words, which follow the name in the record (in the window).
+    int16_t file_date() const { return GetInt16(Record() + kFileNameWidth); }
+    int16_t file_time() const { return GetInt16(Record() + kFileNameWidth + 2); }
+
+   private:
+    const uint8_t* Record() const { return reinterpret_cast<const uint8_t*>(name.data()); }
+  };
+
+  // One directory of a block: its path as stored and how many entries follow it.
+  struct Directory {
+    std::string_view path;
+    int entry_count;
   };
 
   // The entries of the disk in `slot`, in block order; none for a disk without file records.
   // The block is checked whole before the first entry is handed out.
   const std::vector<Entry>& Entries(int slot);
+  // The directories of the block the last Entries call handed out, in block order; valid as
+  // long as its entries are.
+  const std::vector<Directory>& Directories() const { return directories_; }
 
   // The comment text at `position`; "" below 1. Valid until the next call.
   std::string_view Comment(int32_t position);
@@ -50,6 +67,7 @@ class BlockReader {
   int64_t data_start_ = 0;
   std::optional<DataWindow> window_;  // none while no database is open
   std::vector<Entry> entries_;
+  std::vector<Directory> directories_;
 };
 
 }  // namespace qb

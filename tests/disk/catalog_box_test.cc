@@ -13,7 +13,7 @@
 #include "disk/add_update_disks.h"
 #include "disk/update_disk.h"
 #include "mdir_listing.h"
-#include "support/diskette_images.h"
+#include "support/diskette_box.h"
 
 namespace qb {
 namespace {
@@ -23,7 +23,7 @@ using testing::FixtureTime;
 using testing::Members;
 using testing::ReadStoredDatabase;
 
-const Members kMembers = {{"ONE.TXT", "one"}, {"TWO.DAT", "two two"}};
+const Members& kMembers = testing::BoxMembers();
 const std::vector<std::string> kMemberNames = {"ONE.TXT", "TWO.DAT"};
 
 // One expected or stored record: full name, date and time as mdir shows them.
@@ -101,50 +101,7 @@ class CatalogBoxTest : public ::testing::Test {
 
   std::string Image(const std::string& name) const { return f.dir.File("box/" + name + ".img"); }
 
-  void BuildBox() {
-    FatImage(Image("01"), "BOX01")
-        .File("README.TXT", "read me")
-        .File("OLD.TXT", "old", FixtureTime(1989, 6, 1, 8, 0, 0))
-        .File("IO.SYS", "io")
-        .Attributes("IO.SYS", "+h +s")
-        .File("SECRET.TXT", "s")
-        .Attributes("SECRET.TXT", "+h")
-        .File("LOCKED.TXT", "l")
-        .Attributes("LOCKED.TXT", "+r")
-        .File("A long name.txt", "long")
-        .Directory("DOCS")
-        .File("DOCS/GUIDE.TXT", "guide")
-        .File("DOCS/KEEP.TXT", "keep")
-        .Directory("DOCS/DEEP")
-        .File("DOCS/DEEP/HIDDEN.DAT", "h")
-        .Attributes("DOCS/DEEP/HIDDEN.DAT", "+h")
-        .Directory("DOCS/DEEP/DEEPER")
-        .File("DOCS/DEEP/DEEPER/BOTTOM.TXT", "b", FixtureTime(2010, 1, 2, 3, 4, 6))
-        .Directory("GAMES")
-        .File("GAMES/PLAY.EXE", std::string(30000, 'p'));
-    // Zip members with folders: DOC/A.TXT (9 characters) stays whole, SRC/PROGRAMS/MAIN.C
-    // becomes MAIN.C.
-    FatImage(Image("02"), "ARCS")
-        .File("Z.ZIP",
-              testing::ZipArchive(
-                  {{"ONE.TXT", "one"}, {"DOC/A.TXT", "a"}, {"SRC/PROGRAMS/MAIN.C", "int main;"}}))
-        .File("A.ARC", testing::ArcArchive(kMembers))
-        .Directory("LHA")
-        .File("LHA/L0.LZH", testing::LzhArchive(kMembers, 0))
-        .File("LHA/L2.LZH", testing::LzhArchive(kMembers, 2))
-        .File("O.ZOO", testing::ZooArchive(kMembers))
-        .File("P.PAK", testing::PakArchive(kMembers));
-    FatImage(Image("03"), "EMPTY");
-    FatImage(Image("04"), "").File("UNNAMED.TXT", "u");
-    FatImage(Image("05"), "TWIN").File("SHARED.TXT", "s").File("FIRST.TXT", "1");
-    FatImage(Image("06"), "TWIN").File("SHARED.TXT", "s").File("SECOND.TXT", "2");
-    FatImage(Image("07"), "DOS720", 720).File("AUTOEXEC.BAT", "@echo off");
-    FatImage(Image("08"), "SUBONLY").Directory("A").Directory("A/B").File("A/B/X.TXT", "x");
-    std::vector<std::pair<std::string, std::string>> many;
-    for (int i = 999; i >= 0; --i) many.push_back({"F" + std::to_string(i) + ".TXT", ""});
-    FatImage(Image("09"), "MANY").Directory("LOTS").Files("LOTS", many);
-    FatImage(Image("10"), "DOS360", 360).File("COMMAND.COM", std::string(25000, 'c'));
-  }
+  void BuildBox() { testing::BuildDisketteBox(f.dir.File("box")); }
 
   // The second pass: files gone, moved, changed and added.
   void ChangeBox() {

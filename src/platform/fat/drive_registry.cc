@@ -13,11 +13,6 @@
 namespace qb::fat {
 namespace {
 
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool IsImageName(const std::string& name) {
   static constexpr const char* kExtensions[] = {".img", ".ima", ".dsk", ".vfd", ".flp"};
   if (name.size() < 5) return false;
@@ -28,8 +23,13 @@ bool IsImageName(const std::string& name) {
   return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
 }
 
-// The image files of a changer's folder in name order (regular files, or links to them); none
-// when the folder cannot be read, which leaves the drive empty.
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> ChangerImages(const std::string& folder) {
   std::vector<std::string> names;
   try {
@@ -40,8 +40,6 @@ std::vector<std::string> ChangerImages(const std::string& folder) {
   }
   return names;
 }
-
-}  // namespace
 
 void DriveRegistry::UseMap(const DriveMap& map) {
   map_loaded_ = true;

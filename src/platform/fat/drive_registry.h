@@ -8,11 +8,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fat/drive_map.h"
 #include "platform/fat/fat_volume.h"
 
 namespace qb::fat {
+
+// The image files of a changer's folder (.img .ima .dsk .vfd .flp, any case; regular files or
+// links to them) in name order, as the changer takes them; none when the folder cannot be read.
+std::vector<std::string> ChangerImages(const std::string& folder);
+
+// Whether `path` is a folder, so a changer rather than an image or a device.
+bool IsFolder(const std::string& path);
 
 class DriveRegistry {
  public:

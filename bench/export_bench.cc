@@ -1,0 +1,63 @@
+// `quillbox export --csv` of the full-size database (2,000,000 file records) run as a whole
+// process beside `cat` of the same database file, both into /dev/null and both through a pipe;
+// the target is within 2x cat. `--json` is timed too, for the record.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_support.h"
+#include "full_size_database.h"
+#include "peer_tools.h"
+
+namespace {
+
+using qb::bench::Median;
+using qb::bench::Spawn;
+
+void MustRun(const std::vector<std::string>& argv) {
+  if (Spawn(argv) != 0) {
+    std::fprintf(stderr, "failed: %s\n", argv.back().c_str());
+    std::exit(1);
+  }
+}
+
+double Time(const std::string& shell_command) {
+  return Median(5, [&] { MustRun({"sh", "-c", shell_command}); });
+}
+
+}  // namespace
+
+int main() {
+  char folder[] = "/tmp/qb-export-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  const std::string path = std::string(folder) + "/BENCH.QBW";
+  const std::string texts = std::string(folder) + "/texts.txt";
+  const std::string csv = std::string(folder) + "/bench.csv";
+  qb::bench::GenerateFullSizeDatabase(path, texts);
+  const std::string quillbox = std::string("'") + QB_BINARY + "'";
+  const std::string db = "'" + path + "'";
+  MustRun({"sh", "-c", quillbox + " export " + db + " --csv >'" + csv + "'"});  // warms the cache
+
+  const double cat_null = Time("exec cat " + db + " >/dev/null");
+  const double csv_null = Time("exec " + quillbox + " export " + db + " --csv >/dev/null");
+  const double cat_pipe = Time("cat " + db + " | cat >/dev/null");
+  const double csv_pipe = Time(quillbox + " export " + db + " --csv | cat >/dev/null");
+  const double cat_csv = Time("exec cat '" + csv + "' >/dev/null");
+  const double json_null = Time("exec " + quillbox + " export " + db + " --json >/dev/null");
+
+  std::printf("database: %d file records\n", qb::bench::kTotalRecords);
+  std::printf("cat DB >/dev/null               %9.2f ms\n", cat_null);
+  std::printf("export --csv >/dev/null         %9.2f ms   %.2fx cat (target 2x)\n", csv_null,
+              csv_null / cat_null);
+  std::printf("cat DB | cat >/dev/null         %9.2f ms\n", cat_pipe);
+  std::printf("export --csv | cat >/dev/null   %9.2f ms   %.2fx cat (target 2x)\n", csv_pipe,
+              csv_pipe / cat_pipe);
+  std::printf("cat of the CSV >/dev/null       %9.2f ms   (the output itself)\n", cat_csv);
+  std::printf("export --json >/dev/null        %9.2f ms\n", json_null);
+
+  for (const std::string& file : {path, texts, csv}) unlink(file.c_str());
+  rmdir(folder);
+  return 0;
+}

@@ -1,0 +1,198 @@
+#include "app/export_text.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "base/cp437.h"
+#include "base/text.h"
+
+namespace qb {
+namespace {
+
+// What each byte needs: nothing (printable ASCII), quotes around its field (, " CR LF; CR and
+// LF stay themselves), or its glyph's UTF-8.
+enum class ByteKind : uint8_t { kPlain, kQuoted, kGlyph };
+
+struct Utf8Glyph {
+  uint8_t size;
+  char bytes[3];
+};
+
+struct Tables {
+  std::array<ByteKind, 256> kind;
+  std::array<Utf8Glyph, 256> glyph;
+  char digits[200];  // "00" .. "99"
+};
+
+const Tables& TheTables() {
+  static const Tables tables = [] {
+    Tables t{};
+    for (int b = 0; b < 256; ++b) {
+      const bool plain = (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n';
+      const bool quoted = b == ',' || b == '"' || b == '\r' || b == '\n';
+      t.kind[b] = quoted ? ByteKind::kQuoted : plain ? ByteKind::kPlain : ByteKind::kGlyph;
+      std::string utf8;
+      if (plain) {
+        utf8 = std::string(1, static_cast<char>(b));
+      } else {
+        AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(b)), utf8);
+      }
+      t.glyph[b].size = static_cast<uint8_t>(utf8.size());
+      std::memcpy(t.glyph[b].bytes, utf8.data(), utf8.size());
+    }
+    for (int n = 0; n < 100; ++n) {
+      t.digits[2 * n] = static_cast<char>('0' + n / 10);
+      t.digits[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+char* PutTwoDigits(unsigned value, char* out) {
+  std::memcpy(out, TheTables().digits + 2 * (value % 100), 2);
+  return out + 2;
+}
+
+// The fields of the text from the string functions' point of view.
+template <char* (*Put)(std::string_view, char*), size_t (*Room)(size_t)>
+void Append(std::string_view cp437, std::string& out) {
+  const size_t at = out.size();
+  out.resize(at + Room(cp437.size()));
+  char* end = Put(cp437, out.data() + at);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+size_t TextRoom(size_t n) {
+  return ExportTextRoom(n);
+}
+size_t FieldRoom(size_t n) {
+  return CsvFieldRoom(n);
+}
+
+}  // namespace
+
+char* PutExportText(std::string_view cp437, char* out) {
+  const Tables& t = TheTables();
+  for (char ch : cp437) {
+    const Utf8Glyph& glyph = t.glyph[static_cast<uint8_t>(ch)];
+    std::memcpy(out, glyph.bytes, 3);  // the room holds three for every byte
+    out += glyph.size;
+  }
+  return out;
+}
+
+// Whether none of the eight bytes needs more than a copy: each is printable ASCII other than a
+// comma or a quote (bit tricks from "Bit Twiddling Hacks": a byte below n, a zero byte).
+bool EightPlain(uint64_t x) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+  constexpr uint64_t kHigh = kOnes * 0x80;
+  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
+  return ((x & kHigh) | below_blank | has_zero(x ^ (kOnes * 0x7F)) | has_zero(x ^ (kOnes * ',')) |
+          has_zero(x ^ (kOnes * '"'))) == 0;
+}
+
+bool AllPlain(std::string_view text) {
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t x;
+    std::memcpy(&x, text.data() + at, 8);
+    if (!EightPlain(x)) return false;
+  }
+  if (at == text.size()) return true;
+  uint64_t x = ~uint64_t{0} / 255 * 'A';  // the tail padded with a plain letter
+  std::memcpy(&x, text.data() + at, text.size() - at);
+  return EightPlain(x);
+}
+
+char* PutCsvField(std::string_view cp437, char* out) {
+  if (AllPlain(cp437)) {
+    std::memcpy(out, cp437.data(), cp437.size());
+    return out + cp437.size();
+  }
+  const Tables& t = TheTables();
+  bool quoted = false;
+  bool plain = true;
+  for (char ch : cp437) {
+    const ByteKind kind = t.kind[static_cast<uint8_t>(ch)];
+    quoted |= kind == ByteKind::kQuoted;
+    plain &= kind == ByteKind::kPlain;
+  }
+  if (plain) {
+    std::memcpy(out, cp437.data(), cp437.size());
+    return out + cp437.size();
+  }
+  if (!quoted) return PutExportText(cp437, out);
+  *out++ = '"';
+  for (char ch : cp437) {
+    if (ch == '"') *out++ = '"';
+    const Utf8Glyph& glyph = t.glyph[static_cast<uint8_t>(ch)];
+    std::memcpy(out, glyph.bytes, 3);
+    out += glyph.size;
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* PutCsvName(std::string_view field, char* out) {
+  constexpr size_t kWidth = 12;
+  if (field.size() != kWidth) return PutCsvField(TrimRight(field), out);
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+  // The field as two words, the four bytes past it taken as blanks; the last byte that is no
+  // blank ends the name.
+  uint64_t low = 0;
+  uint32_t high_half = 0;
+  std::memcpy(&low, field.data(), 8);
+  std::memcpy(&high_half, field.data() + 8, 4);
+  const uint64_t high = high_half | (kOnes * ' ' << 32);
+  auto last_byte = [](uint64_t non_blank) { return (63 - std::countl_zero(non_blank)) / 8 + 1; };
+  const uint64_t high_set = high ^ (kOnes * ' ');
+  const uint64_t low_set = low ^ (kOnes * ' ');
+  const size_t length = high_set != 0  ? 8 + last_byte(high_set)
+                        : low_set != 0 ? last_byte(low_set)
+                                       : 0;
+  // For the check the bytes past the name are a plain letter.
+  auto kept = [](size_t bytes) {
+    return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+  };
+  const uint64_t low_mask = kept(length);
+  const uint64_t high_mask = kept(length > 8 ? length - 8 : 0);
+  if (!EightPlain((low & low_mask) | (kOnes * 'A' & ~low_mask)) ||
+      !EightPlain((high & high_mask) | (kOnes * 'A' & ~high_mask))) {
+    return PutCsvField(field.substr(0, length), out);
+  }
+  std::memcpy(out, field.data(), kWidth);  // copied whole, counted as far as the name goes
+  return out + length;
+}
+
+void AppendExportText(std::string_view cp437, std::string& out) {
+  Append<PutExportText, TextRoom>(cp437, out);
+}
+
+void AppendCsvField(std::string_view cp437, std::string& out) {
+  Append<PutCsvField, FieldRoom>(cp437, out);
+}
+
+char* PutIsoDate(int16_t file_date, char* out) {
+  const unsigned date = static_cast<uint16_t>(file_date);
+  const unsigned year = date / 512 + 1980;
+  out = PutTwoDigits(year / 100, out);
+  out = PutTwoDigits(year, out);
+  *out++ = '-';
+  out = PutTwoDigits((date / 32) & 15, out);
+  *out++ = '-';
+  return PutTwoDigits(date & 31, out);
+}
+
+char* PutIsoTime(int16_t file_time, char* out) {
+  const unsigned time = static_cast<uint16_t>(file_time);
+  out = PutTwoDigits(time / 2048, out);
+  *out++ = ':';
+  out = PutTwoDigits((time / 32) & 63, out);
+  *out++ = ':';
+  return PutTwoDigits(2 * (time & 31), out);
+}
+
+}  // namespace qb

@@ -1,0 +1,75 @@
+// The user of Add/Update Disks when the shell runs it: answers every box without asking
+// anyone (OK for each diskette of the source, then Cancel; Cancel to labelling; Yes, or No
+// when told to skip, to updating) and reports each diskette: the closing MESSAGE on standard
+// output, the reason it was not catalogued on standard error. It writes no diskette: it never
+// agrees to label one.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "disk/catalog_window.h"
+#include "prompt/prompter.h"
+#include "session/session.h"
+
+namespace qb {
+
+class UnattendedCatalog : public Prompter, public CatalogWindow {
+ public:
+  // `total` diskettes in all; the progress line goes to `progress` (nullptr for none).
+  UnattendedCatalog(Session& session, bool skip_existing, int total, std::FILE* progress);
+
+  // The next source, mapped on the data drive, with `diskettes` to place.
+  void BeginSource(const std::string& source, int diskettes);
+  // Reports the last diskette and clears the progress line.
+  void Finish();
+  // A diskette was not catalogued, for a reason found outside the command (a missing folder).
+  void Failed(const std::string& name, const std::string& reason);
+
+  // The run ended early: the database could not be written or read again.
+  bool stopped() const { return stopped_; }
+  // Diskettes that were not catalogued (skipped ones on request are not counted).
+  int failures() const { return failures_; }
+
+  Answer MessageBox(const std::string& text, const std::string& title, Buttons buttons,
+                    Icon icon) override;
+  std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+    return "";
+  }
+  void Bell() override {}
+  void SetMessage(const std::string& text) override;
+  std::string Message() const override { return message_; }
+  void SetBusy(bool) override {}
+
+  void DiskListChanged() override;
+  void CatalogProgress(size_t records) override;
+
+ private:
+  enum class Outcome { kNone, kReading, kCatalogued, kSkipped, kFailed };
+
+  // The diskette in the drive: the image of a folder, else the source itself.
+  std::string DisketteName() const;
+  // Why the drive gave no usable label.
+  std::string LabelProblem();
+  void EndDiskette();
+  void Fail(const std::string& reason);
+  void DrawProgress(const std::string& label, size_t records);
+  void ClearProgress();
+
+  Session& session_;
+  bool skip_existing_;
+  int total_;
+  std::FILE* progress_;
+
+  std::string source_;
+  int left_in_source_ = 0;
+  int placed_ = 0;  // diskettes placed in the whole run
+  Outcome outcome_ = Outcome::kNone;
+  std::string label_;  // of the diskette being catalogued, from MESSAGE
+  std::string message_;
+  size_t progress_width_ = 0;
+  bool stopped_ = false;
+  int failures_ = 0;
+};
+
+}  // namespace qb

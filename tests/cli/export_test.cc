@@ -1,0 +1,176 @@
+// `export --csv` and `--json` of a catalogue of awkward texts, read back by real parsers:
+// python3's csv module and nlohmann-json (and python3's json module for the JSON).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "database/fixture_bytes.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using Json = nlohmann::json;
+using testing::FixtureDisk;
+
+const int kDate = (11 << 9) | (3 << 5) | 7;    // 1991-03-07
+const int kTime = (14 << 11) | (22 << 5) | 3;  // 14:22:06
+const int kLateDate = 0x8000 | (2 << 5) | 1;   // 2044: the File List shows no date
+
+// Parses the CSV on standard input with python3's csv module and prints the rows as JSON.
+constexpr char kCsvToJson[] =
+    "import csv, io, json, sys\n"
+    "text = sys.stdin.buffer.read().decode('utf-8')\n"
+    "print(json.dumps(list(csv.reader(io.StringIO(text, newline=''), strict=True))))\n";
+constexpr char kJsonRoundTrip[] =
+    "import json, sys\n"
+    "print(json.dumps(json.loads(sys.stdin.buffer.read().decode('utf-8'))))\n";
+
+class ExportTest : public ::testing::Test {
+ protected:
+  ExportTest() {
+    FixtureDisk awkward{"Q\"A,B",
+                        360,
+                        {{"\\", {{"A.EXE", kDate, kTime, "two\r\nlines, \"quoted\""}}},
+                         {"\\SUB,DIR\\",
+                          {{"\x81.TXT", kDate, kTime, "caf\x82 \x07"},
+                           {"Z.ZIP", kDate, kTime},
+                           {"MEMBER.TXT"},
+                           {"\"Q\".TXT", kLateDate, kTime},
+                           {"LONGNAME.TXT", kDate, kTime},
+                           {"ABCDEFGH.T,\"", kDate, kTime}}}}};
+    FixtureDisk unknown{"BIG", -1, {{"\\", {{"X"}}}}};
+    FixtureDisk empty{"EMPTY", 0};
+    testing::WriteFileBytes(
+        path_, testing::BuildDatabase(5, {awkward, {testing::kDeleted}, unknown, empty}));
+  }
+
+  testing::CommandResult Export(const char* flag) {
+    return testing::Run({testing::QuillboxBinary(), "export", path_, flag});
+  }
+
+  testing::TempDir dir_;
+  std::string path_ = dir_.File("awk.qbw");
+};
+
+TEST_F(ExportTest, CsvIsRfc4180AndReadsBackFieldByField) {
+  const testing::CommandResult r = Export("--csv");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("disk,directory,name,date,time,comment\r\n", 0), 0u);
+  EXPECT_NE(r.output.find("\"Q\"\"A,B\",\\,A.EXE,1991-03-07,14:22:06,\"two\r\nlines, "
+                          "\"\"quoted\"\"\"\r\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(r.output.ends_with("BIG,\\,X,,,\r\n"));
+
+  const testing::CommandResult parsed = testing::Run({"python3", "-c", kCsvToJson}, "", r.output);
+  ASSERT_EQ(parsed.status, 0) << parsed.output;
+  const Json want = {
+      {"disk", "directory", "name", "date", "time", "comment"},
+      {"Q\"A,B", "\\", "A.EXE", "1991-03-07", "14:22:06", "two\r\nlines, \"quoted\""},
+      {"Q\"A,B", "\\SUB,DIR\\", "ü.TXT", "1991-03-07", "14:22:06", "café •"},
+      {"Q\"A,B", "\\SUB,DIR\\", "Z.ZIP", "1991-03-07", "14:22:06", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "MEMBER.TXT", "", "", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "\"Q\".TXT", "", "", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "LONGNAME.TXT", "1991-03-07", "14:22:06", ""},
+      {"Q\"A,B", "\\SUB,DIR\\", "ABCDEFGH.T,\"", "1991-03-07", "14:22:06", ""},
+      {"BIG", "\\", "X", "", "", ""},
+  };
+  EXPECT_EQ(Json::parse(parsed.output), want);
+}
+
+TEST_F(ExportTest, JsonHoldsTheSameTextsWithNulls) {
+  const testing::CommandResult r = Export("--json");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json file = {{"directory", "\\SUB,DIR\\"},
+                     {"name", "MEMBER.TXT"},
+                     {"date", nullptr},
+                     {"time", nullptr},
+                     {"comment", nullptr}};
+  const Json want = {{"database", "AWK.QBW"},
+                     {"disks",
+                      {{{"name", "Q\"A,B"},
+                        {"free_space", 360},
+                        {"files",
+                         {{{"directory", "\\"},
+                           {"name", "A.EXE"},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", "two\r\nlines, \"quoted\""}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "ü.TXT"},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", "café •"}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "Z.ZIP"},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", nullptr}},
+                          file,
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "\"Q\".TXT"},
+                           {"date", nullptr},
+                           {"time", nullptr},
+                           {"comment", nullptr}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "LONGNAME.TXT"},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", nullptr}},
+                          {{"directory", "\\SUB,DIR\\"},
+                           {"name", "ABCDEFGH.T,\""},
+                           {"date", "1991-03-07"},
+                           {"time", "14:22:06"},
+                           {"comment", nullptr}}}}},
+                       {{"name", "BIG"},
+                        {"free_space", nullptr},
+                        {"files",
+                         {{{"directory", "\\"},
+                           {"name", "X"},
+                           {"date", nullptr},
+                           {"time", nullptr},
+                           {"comment", nullptr}}}}},
+                       {{"name", "EMPTY"}, {"free_space", 0}, {"files", Json::array()}}}}};
+  EXPECT_EQ(Json::parse(r.output), want);
+  const testing::CommandResult python =
+      testing::Run({"python3", "-c", kJsonRoundTrip}, "", r.output);
+  ASSERT_EQ(python.status, 0) << python.output;
+  EXPECT_EQ(Json::parse(python.output), want);
+}
+
+TEST_F(ExportTest, ErrorsAndWrongArguments) {
+  std::string bytes = testing::ReadFileBytes(path_);
+  bytes[10 + 33 * 5] = 9;  // the first entry count of the first disk
+  testing::WriteFileBytes(path_, bytes);
+  for (const char* flag : {"--csv", "--json"}) {
+    const testing::CommandResult r = Export(flag);
+    EXPECT_EQ(r.status, 1) << flag;
+    EXPECT_NE(r.output.find("Error opening or reading database " + path_ + ".\n"),
+              std::string::npos)
+        << r.output;
+  }
+  const testing::CommandResult missing =
+      testing::Run({testing::QuillboxBinary(), "export", dir_.File("none.qbw"), "--csv"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.output, "Error opening or reading database " + dir_.File("none.qbw") + ".\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"export", path_}, {"export", path_, "--csv", "--json"}, {"export", "--csv"}}) {
+    std::vector<std::string> argv = {testing::QuillboxBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const testing::CommandResult r = testing::Run(argv);
+    EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.output.rfind("Usage: quillbox", 0), 0u) << r.output;
+  }
+}
+
+TEST_F(ExportTest, UnwritableOutputIsAnError) {
+  const testing::CommandResult r = testing::Run(
+      {"sh", "-c", "\"$0\" export \"$1\" --csv >/dev/full", testing::QuillboxBinary(), path_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "quillbox: cannot write the output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace qb
