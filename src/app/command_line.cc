@@ -31,7 +31,7 @@ constexpr char kAbout[] =
     "~/.mtoolsrc and $MTOOLSRC (drive a: file=\"/path/to/image\").\n"
     "Printed reports go to the standard input of QUILLBOX_PRINT_COMMAND (default lp).\n"
     "\n"
-    "The commands open the database read-only unless they catalogue, and print UTF-8. An\n"
+    "The commands open the database read-only unless they change it, and print UTF-8. An\n"
     "error goes to standard error with status 1; wrong arguments give this usage and\n"
     "status 2.\n";
 
