@@ -79,7 +79,7 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
     for (int i = 0; i < entry_count; ++i, at += kFileRecordSize) {
       entries_.push_back(
           {std::string_view(reinterpret_cast<const char*>(bytes + at), kFileNameWidth),
-           GetInt32(bytes + at + 16)});
+           GetInt32(bytes + at + 16), GetInt16(bytes + at + 12), GetInt16(bytes + at + 14)});
     }
     counted += entry_count;
   }
