@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/inspect_commands.h"
+#include "app/report_command.h"
 #include "app/run_program.h"
 #include "app/search_commands.h"
 
@@ -24,6 +26,9 @@ constexpr char kUsage[] =
     "                                     the disks (or their files) a search finds\n"
     "       quillbox duplicates DB [--names|--files] [--all]\n"
     "                                     the disks (names, files) with duplicated names\n"
+    "       quillbox report DB [--type N] [--lines N] [--screen]\n"
+    "                                     the report file's text (type 1..5, printlines per\n"
+    "                                     page 7..32767), or the screen report's lines\n"
     "       quillbox --help | --version\n";
 
 // A command's status once its output is out: output that could not be written (a full disk)
@@ -81,6 +86,39 @@ int RunDuplicates(const std::vector<std::string>& args) {
   return DuplicatesCommand(args[0], listing, all);
 }
 
+// A whole decimal number within `low`..`high`.
+std::optional<int> NumberIn(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// `report DB [--type N] [--lines N] [--screen]`, the options in any order, each once.
+std::optional<ReportOptions> ParseReport(const std::vector<std::string>& args) {
+  ReportOptions options{.database_path = args[0]};
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--screen" && !options.screen) {
+      options.screen = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return std::nullopt;
+    if (option == "--type" && !options.type) {
+      options.type = NumberIn(args[++i], 1, 5);
+      if (!options.type) return std::nullopt;
+    } else if (option == "--lines" && !options.lines) {
+      options.lines = NumberIn(args[++i], 7, 32767);
+      if (!options.lines) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
 int RunCommand(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
@@ -98,6 +136,11 @@ int RunCommand(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     const int status = command == "search" ? RunSearch(args) : RunDuplicates(args);
     if (status >= 0) return status;
+  }
+  if (argc >= 3 && command == "report") {
+    const std::optional<ReportOptions> options =
+        ParseReport(std::vector<std::string>(argv + 2, argv + argc));
+    if (options) return ReportCommand(*options);
   }
   std::fputs(kUsage, stderr);
   return 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "database/list_lines.h"
+
 namespace qb {
 namespace {
 
@@ -35,22 +37,6 @@ EntryText Blank() {
 }
 
 }  // namespace
-
-std::string FreeSpaceText(int16_t free_space) {
-  if (free_space > 10000) {
-    // E / 1000 in plain decimal without trailing zeros, then cut to four characters.
-    std::string text = std::to_string(free_space / 1000);
-    int fraction = free_space % 1000;
-    if (fraction != 0) {
-      std::string digits = std::to_string(1000 + fraction).substr(1);
-      digits.erase(digits.find_last_not_of('0') + 1);
-      text += "." + digits;
-    }
-    return text.substr(0, 4) + "M";
-  }
-  if (free_space > 0) return std::to_string(free_space) + "K";
-  return "?K";
-}
 
 std::string FreeSpaceColumn(int16_t free_space) {
   std::string text = FreeSpaceText(free_space);

@@ -25,9 +25,7 @@ inline bool ListsEntries(ReportType type) {
          type == ReportType::kNamesAndComments;
 }
 
-// "12.3M", "360K", "?K": free space in thousands of bytes.
-std::string FreeSpaceText(int16_t free_space);
-// The free-space text right-aligned in 6 characters.
+// The free-space text (FreeSpaceText, database/list_lines.h) right-aligned in 6 characters.
 std::string FreeSpaceColumn(int16_t free_space);
 // MM/DD/YYYY for a date word above 0; 10 blanks for 0 or one with its top bit set.
 std::string ReportDateText(int16_t file_date);

@@ -49,8 +49,7 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
     ASSERT_NE(Bar().FindItem(c.item), nullptr) << c.item;
     EXPECT_EQ(Bar().FindItem(c.item)->caption, c.caption);
   }
-  const std::set<std::string> disabled = {"reporttoscreen",   "report2file", "report2print",
-                                          "compress",         "expand",      "sortdisksbyname",
+  const std::set<std::string> disabled = {"compress", "expand", "sortdisksbyname",
                                           "sortdisksbyspace", "help"};
   int items = 0;
   for (const auto& menu : Bar().menus()) {
