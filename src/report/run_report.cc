@@ -49,14 +49,14 @@ int64_t Capacity(ReportType type, int64_t count, int64_t p) {
 }
 
 std::string Progress(const char* step, const std::string& target) {
-  return std::string(step) + " data for report for " + target + ".  Please stand by...";
+  return std::string(step) + " report for " + target + ".  Please stand by...";
 }
 
 }  // namespace
 
 bool RunReport(const DatabaseSession& session, Prompter& prompter, const ReportRequest& request) {
   BusyPointer busy(prompter);
-  prompter.SetMessage(Progress("Reading", request.target_word));
+  prompter.SetMessage(Progress("Reading data for", request.target_word));
   prompter.ProcessPendingEvents();
   // Printlines per page 7 leaves no body line: every page count would divide by zero.
   if (request.body_lines < 1) {
@@ -78,7 +78,7 @@ bool RunReport(const DatabaseSession& session, Prompter& prompter, const ReportR
     return false;
   }
 
-  prompter.SetMessage(Progress("Sorting", request.target_word));
+  prompter.SetMessage(Progress("Sorting data for", request.target_word));
   prompter.ProcessPendingEvents();
   SortTexts(entries);
 

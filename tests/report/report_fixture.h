@@ -32,8 +32,9 @@ inline std::vector<FixtureDisk> NumberedDisks(int disks, int files, int free_spa
       std::snprintf(name, sizeof name, "F%04d", ++n);
       dir.files.push_back({name, DosDate(1991, 3, 7)});
     }
-    out.push_back({"D" + std::to_string(d), free_space,
-                   files > 0 ? std::vector<FixtureDirectory>{dir} : std::vector<FixtureDirectory>{}});
+    out.push_back(
+        {"D" + std::to_string(d), free_space,
+         files > 0 ? std::vector<FixtureDirectory>{dir} : std::vector<FixtureDirectory>{}});
   }
   return out;
 }

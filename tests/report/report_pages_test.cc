@@ -57,12 +57,14 @@ TEST_F(ReportPagesTest, ExactMultipleAddsAPageOfEmptyRows) {
   Open(NumberedDisks(1, 4));  // N = 2P with P = 2
   const auto pages = Pages(ReportType::kNamesByDisk, 2);
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0][5], " D1           F0001         03/07/1991    D1           F0003         "
-                         "03/07/1991");
+  EXPECT_EQ(pages[0][5],
+            " D1           F0001         03/07/1991    D1           F0003         "
+            "03/07/1991");
   EXPECT_EQ(pages[1][5], "     ");
   EXPECT_EQ(pages[1][6], "     ");
   EXPECT_EQ(pages[1][8], std::string(30, ' ') + "Page 2 of 2");
-  EXPECT_EQ(pages[1][3], "    Disk       File Name       Date          Disk       File Name      Date");
+  EXPECT_EQ(pages[1][3],
+            "    Disk       File Name       Date          Disk       File Name      Date");
 }
 
 TEST_F(ReportPagesTest, DisksOnePastThreeColumnsGoOnAPageOfTheirOwn) {
@@ -124,10 +126,10 @@ TEST(ReportPageCountTest, PagesPerType) {
     int p;
     int64_t pages;
   } cases[] = {
-      {ReportType::kNamesByName, 0, 53, 1},         {ReportType::kNamesByName, 105, 53, 1},
-      {ReportType::kNamesByName, 106, 53, 2},       {ReportType::kNamesAndComments, 26, 53, 1},
-      {ReportType::kNamesAndComments, 27, 53, 2},   {ReportType::kDisksBySpace, 159, 53, 2},
-      {ReportType::kDisksByName, 158, 53, 1},       {ReportType::kNamesByDisk, 2000000, 1, 1000001},
+      {ReportType::kNamesByName, 0, 53, 1},       {ReportType::kNamesByName, 105, 53, 1},
+      {ReportType::kNamesByName, 106, 53, 2},     {ReportType::kNamesAndComments, 26, 53, 1},
+      {ReportType::kNamesAndComments, 27, 53, 2}, {ReportType::kDisksBySpace, 159, 53, 2},
+      {ReportType::kDisksByName, 158, 53, 1},     {ReportType::kNamesByDisk, 2000000, 1, 1000001},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReportPageCount(c.type, c.n, c.p), c.pages)

@@ -20,9 +20,9 @@ TEST(ReportTextsTest, FreeSpaceColumnRightAligned) {
   const struct {
     int16_t space;
     const char* text;
-  } cases[] = {{12345, " 12.3M"}, {20000, "   20M"}, {10001, " 10.0M"}, {32767, " 32.7M"},
-               {10000, "10000K"}, {360, "  360K"}, {1, "    1K"},    {0, "    ?K"},
-               {-1, "    ?K"}};
+  } cases[] = {{12345, " 12.3M"}, {20000, "   20M"}, {10001, " 10.0M"},
+               {32767, " 32.7M"}, {10000, "10000K"}, {360, "  360K"},
+               {1, "    1K"},     {0, "    ?K"},     {-1, "    ?K"}};
   for (const auto& c : cases) EXPECT_EQ(FreeSpaceColumn(c.space), c.text) << c.space;
 }
 
@@ -48,21 +48,23 @@ TEST(ReportTextsTest, EntryTextsPerType) {
   EXPECT_EQ(Text(FileEntryText(ReportType::kNamesByDisk, fields), ReportType::kNamesByDisk),
             "BACKUP 01    README  .TXT  03/07/1991");
   // Slot and comment position widened to 5 and 10 characters.
-  EXPECT_EQ(Text(FileEntryText(ReportType::kNamesAndComments, fields),
-                 ReportType::kNamesAndComments),
-            "README  .TXT7    1234      03/07/1991");
-  EXPECT_EQ(Text(DiskEntryText(ReportType::kDisksByName, "GAMES      ", 360),
-                 ReportType::kDisksByName),
-            "GAMES        360K       ");
+  EXPECT_EQ(
+      Text(FileEntryText(ReportType::kNamesAndComments, fields), ReportType::kNamesAndComments),
+      "README  .TXT7    1234      03/07/1991");
+  EXPECT_EQ(
+      Text(DiskEntryText(ReportType::kDisksByName, "GAMES      ", 360), ReportType::kDisksByName),
+      "GAMES        360K       ");
   EXPECT_EQ(Text(DiskEntryText(ReportType::kDisksBySpace, "GAMES      ", 20000),
                  ReportType::kDisksBySpace),
             "   20M       GAMES      ");
 }
 
 TEST(ReportTextsTest, Type3FieldsHoldEverySlotAndPosition) {
-  const EntryText big = FileEntryText(
-      ReportType::kNamesAndComments,
-      {.name = "A           ", .disk = "D          ", .slot = 32767, .comment_position = 2147483647});
+  const EntryText big =
+      FileEntryText(ReportType::kNamesAndComments, {.name = "A           ",
+                                                    .disk = "D          ",
+                                                    .slot = 32767,
+                                                    .comment_position = 2147483647});
   EXPECT_EQ(Type3Slot(big), 32767);
   EXPECT_EQ(Type3CommentPosition(big), 2147483647);
   const EntryText none = FileEntryText(
@@ -79,7 +81,10 @@ TEST(ReportTextsTest, Type3FieldsHoldEverySlotAndPosition) {
 }
 
 TEST(ReportTextsTest, BytesAbove127SortAfterAscii) {
-  const EntryFields high{.name = "\x80" "BC         ", .disk = "D          "};
+  const EntryFields high{.name =
+                             "\x80"
+                             "BC         ",
+                         .disk = "D          "};
   const EntryFields low{.name = "ZZZ         ", .disk = "D          "};
   EXPECT_TRUE(EntryLess(FileEntryText(ReportType::kNamesByName, low),
                         FileEntryText(ReportType::kNamesByName, high)));
