@@ -93,7 +93,10 @@ class ScreenReportForm {
     text_->on_got_focus = [this] {
       if (text_->text().empty()) form_.Find("Command1")->SetFocus();
     };
-    text_->on_key_press = [](forms::KeyPressArgs& args) { args.key_ascii = 0; };
+    // Read-only; Esc still closes the window.
+    text_->on_key_press = [](forms::KeyPressArgs& args) {
+      if (args.key_ascii != term::key::kEscape) args.key_ascii = 0;
+    };
     form_.Find("Command1")->on_click = [this] { form_.Unload(); };
   }
 
