@@ -53,9 +53,8 @@ TEST_F(ReportCommandTest, DefaultsToTypeOneOfSixtyLines) {
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(" {22}DISKS\\.QBW Contents on "
                                                     "[01][0-9]-[0-3][0-9]-[0-9]{4}")))
       << lines[0];
-  EXPECT_EQ(lines[5],
-            " A.EXE         03/07/1991  GAMES          CAF\x82.TXT                "
-            "GAMES      ");
+  EXPECT_EQ(lines[5], " A.EXE         03/07/1991  GAMES          ");
+  EXPECT_EQ(lines[6], " CAF\x82.TXT                GAMES          ");  // CP437 bytes as stored
   EXPECT_EQ(lines[59], std::string(30, ' ') + "Page 1 of 1");
 }
 
