@@ -54,7 +54,8 @@ TEST_F(ReportCommandTest, DefaultsToTypeOneOfSixtyLines) {
                                                     "[01][0-9]-[0-3][0-9]-[0-9]{4}")))
       << lines[0];
   EXPECT_EQ(lines[5], " A.EXE         03/07/1991  GAMES          ");
-  EXPECT_EQ(lines[6], " CAF\x82.TXT                GAMES          ");  // CP437 bytes as stored
+  EXPECT_EQ(lines[6],
+            " CAF\x82.TXT" + std::string(18, ' ') + "GAMES          ");  // CP437 bytes as stored
   EXPECT_EQ(lines[59], std::string(30, ' ') + "Page 1 of 1");
 }
 
