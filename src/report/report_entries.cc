@@ -1,8 +1,24 @@
 #include "report/report_entries.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "report/sort_texts.h"
 #include "search/block_reader.h"
 
 namespace qb {
+SortedEntries SortEntries(std::vector<EntryText> texts) {
+  SortedEntries sorted{.texts = std::move(texts)};
+  const std::vector<EntryText>& t = sorted.texts;
+  sorted.order = SortTexts(
+      t.size(), [&t](uint32_t i) { return KeyOfText(t[i].data(), kEntryWidth); },
+      [&t](uint32_t a, uint32_t b) {
+        return std::memcmp(t[a].data() + 16, t[b].data() + 16, kEntryWidth - 16) < 0;
+      });
+  return sorted;
+}
 
 int64_t ReportEntryCount(const Database& database, ReportType type) {
   return ListsEntries(type) ? database.total_file_records : database.disks_in_use_count;

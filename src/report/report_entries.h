@@ -3,7 +3,6 @@
 // orders them by plain byte comparison.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,11 +15,17 @@ namespace qb {
 // cannot be read, std::bad_alloc when the list does not fit in memory.
 std::vector<EntryText> BuildReportEntries(const Database& database, ReportType type);
 
-// Ascending byte order. Equal texts are identical, so any correct sort gives the one result;
-// std::sort stays n log n on input that is already sorted or reversed.
-inline void SortTexts(std::vector<EntryText>& texts) {
-  std::sort(texts.begin(), texts.end(), EntryLess);
-}
+// The entries in report order: the texts as read, and the order to list them in.
+struct SortedEntries {
+  std::vector<EntryText> texts;
+  std::vector<uint32_t> order;  // indexes into texts
+
+  size_t size() const { return order.size(); }
+  const EntryText& operator[](size_t i) const { return texts[order[i]]; }
+};
+
+// Sorts the texts ascending (Sort texts, sort_texts.h).
+SortedEntries SortEntries(std::vector<EntryText> texts);
 
 // The entries a report of `type` lists: file records or disks in use.
 int64_t ReportEntryCount(const Database& database, ReportType type);

@@ -7,6 +7,7 @@ namespace {
 
 // Large writes: a report of two million entries is about 80 MB.
 constexpr size_t kFlushSize = size_t{1} << 20;
+constexpr int64_t kWriteBackSize = int64_t{8} << 20;
 
 }  // namespace
 
@@ -34,6 +35,11 @@ void ReportFileSink::Flush() {
   file_.WriteAt(position_, buffer_.data(), buffer_.size());
   position_ += static_cast<int64_t>(buffer_.size());
   buffer_.clear();
+  // The disk works on the report while the rest of it is made.
+  if (position_ / kWriteBackSize != written_back_) {
+    written_back_ = position_ / kWriteBackSize;
+    file_.StartWriteBack();
+  }
 }
 
 void ReportFileSink::Finish() {

@@ -33,6 +33,7 @@ class ReportFileSink : public ReportSink {
   NewFile file_;
   std::string buffer_;
   int64_t position_ = 1;
+  int64_t written_back_ = 0;  // in units of the write-back step
 };
 
 }  // namespace qb

@@ -39,7 +39,7 @@ int Columns(ReportType type) {
 
 class PageWriter {
  public:
-  PageWriter(ReportType type, int body_lines, const std::vector<EntryText>& entries,
+  PageWriter(ReportType type, int body_lines, const SortedEntries& entries,
              const Database& database, ReportSink& sink)
       : type_(type),
         p_(body_lines),
@@ -118,7 +118,7 @@ class PageWriter {
 
   ReportType type_;
   int64_t p_;
-  const std::vector<EntryText>& entries_;
+  const SortedEntries& entries_;
   size_t width_;
   const Database& database_;
   ReportSink& sink_;
@@ -141,7 +141,7 @@ int64_t ReportPageCount(ReportType type, int64_t entry_count, int body_lines) {
   }
 }
 
-void WriteReportPages(ReportType type, int body_lines, const std::vector<EntryText>& entries,
+void WriteReportPages(ReportType type, int body_lines, const SortedEntries& entries,
                       const ReportHeading& heading, const Database& database, ReportSink& sink) {
   PageWriter writer(type, body_lines, entries, database, sink);
   writer.Header(heading);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/database.h"
+#include "report/report_entries.h"
 #include "report/report_sink.h"
 #include "report/report_texts.h"
 
@@ -23,10 +24,10 @@ struct ReportHeading {
   std::string_view date;           // today, MM-DD-YYYY
 };
 
-// Writes every page of the sorted `entries`. Type 3 reads the disk names and the comments
+// Writes every page of `entries` in their order. Type 3 reads the disk names and the comments
 // from `database` (IoError when a comment cannot be read); the sink throws IoError when a line
 // cannot be written.
-void WriteReportPages(ReportType type, int body_lines, const std::vector<EntryText>& entries,
+void WriteReportPages(ReportType type, int body_lines, const SortedEntries& entries,
                       const ReportHeading& heading, const Database& database, ReportSink& sink);
 
 }  // namespace qb

@@ -64,15 +64,18 @@ bool RunReport(const DatabaseSession& session, Prompter& prompter, const ReportR
     return false;
   }
   const Database& database = session.database;
-  std::vector<EntryText> entries;
-  try {
-    entries = BuildReportEntries(database, request.type);
-  } catch (const std::bad_alloc&) {
+  const auto out_of_memory = [&] {
     const int64_t c =
         Capacity(request.type, ReportEntryCount(database, request.type), request.body_lines);
     prompter.SetMessage("Unable to allocate RAM for " + std::to_string(c) +
                         " files  -- unable to complete report.");
     return false;
+  };
+  std::vector<EntryText> texts;
+  try {
+    texts = BuildReportEntries(database, request.type);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
   } catch (const IoError&) {
     prompter.SetMessage(kReportReadError);
     return false;
@@ -80,11 +83,18 @@ bool RunReport(const DatabaseSession& session, Prompter& prompter, const ReportR
 
   prompter.SetMessage(Progress("Sorting data for", request.target_word));
   prompter.ProcessPendingEvents();
-  SortTexts(entries);
+  SortedEntries entries;
+  try {
+    entries = SortEntries(std::move(texts));
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
 
   prompter.SetMessage(Progress("Creating output for", request.target_word));
   prompter.ProcessPendingEvents();
-  if (request.type == ReportType::kDisksBySpace) std::reverse(entries.begin(), entries.end());
+  if (request.type == ReportType::kDisksBySpace) {
+    std::reverse(entries.order.begin(), entries.order.end());
+  }
 
   std::unique_ptr<ReportSink> device;
   try {

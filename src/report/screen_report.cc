@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "report/sort_texts.h"
 #include "search/block_reader.h"
 
 namespace qb {
@@ -96,9 +97,12 @@ void ScreenReport::BuildFixed(const Database& database) {
       }
     }
   }
-  std::sort(lines_.begin(), lines_.end(), [](const FixedLine& a, const FixedLine& b) {
-    return std::memcmp(a.bytes, b.bytes, kMaxWidth) < 0;
-  });
+  const std::vector<FixedLine>& lines = lines_;
+  order_ = SortTexts(
+      lines.size(), [&lines](uint32_t i) { return KeyOfText(lines[i].bytes, kMaxWidth); },
+      [&lines](uint32_t a, uint32_t b) {
+        return std::memcmp(lines[a].bytes + 16, lines[b].bytes + 16, kMaxWidth - 16) < 0;
+      });
 }
 
 void ScreenReport::BuildNotes(const Database& database) {
@@ -117,20 +121,25 @@ void ScreenReport::BuildNotes(const Database& database) {
     }
   }
   // A bare name is a prefix of the same name with a comment, so it sorts first.
+  // The name's 12 bytes decide but for equal names; then the comment, which follows the
+  // same "  <C> = " in both lines.
+  const std::vector<NoteLine>& notes = notes_;
   const std::string& pool = pool_;
-  std::sort(notes_.begin(), notes_.end(), [&pool](const NoteLine& a, const NoteLine& b) {
-    const int names = std::memcmp(a.name, b.name, sizeof a.name);
-    if (names != 0) return names < 0;
-    const std::string_view ca(pool.data() + a.comment_at, a.comment_length);
-    const std::string_view cb(pool.data() + b.comment_at, b.comment_length);
-    return ca < cb;
-  });
+  order_ = SortTexts(
+      notes.size(), [&notes](uint32_t i) { return KeyOfText(notes[i].name, sizeof notes[i].name); },
+      [&notes, &pool](uint32_t a, uint32_t b) {
+        const int names = std::memcmp(notes[a].name, notes[b].name, sizeof notes[a].name);
+        if (names != 0) return names < 0;
+        const std::string_view ca(pool.data() + notes[a].comment_at, notes[a].comment_length);
+        const std::string_view cb(pool.data() + notes[b].comment_at, notes[b].comment_length);
+        return ca < cb;
+      });
 }
 
 std::string ScreenReport::Line(size_t index) const {
   if (index >= size()) return {};
-  if (type_ != ReportType::kNamesAndComments) return {lines_[index].bytes, width_};
-  const NoteLine& note = notes_[index];
+  if (type_ != ReportType::kNamesAndComments) return {lines_[order_[index]].bytes, width_};
+  const NoteLine& note = notes_[order_[index]];
   std::string line(note.name, sizeof note.name);
   if (note.comment_length > 0) {
     line += kCommentLead;

@@ -23,9 +23,7 @@ class ScreenReport {
   ScreenReport(const Database& database, ReportType type);
 
   ReportType type() const { return type_; }
-  size_t size() const {
-    return type_ == ReportType::kNamesAndComments ? notes_.size() : lines_.size();
-  }
+  size_t size() const { return order_.size(); }
   // Line `index` (0-based); "" out of range.
   std::string Line(size_t index) const;
 
@@ -52,6 +50,7 @@ class ScreenReport {
   std::vector<FixedLine> lines_;
   std::vector<NoteLine> notes_;
   std::string pool_;
+  std::vector<uint32_t> order_;  // line i is lines_ or notes_ [order_[i]]
 };
 
 }  // namespace qb

@@ -20,8 +20,7 @@ class ReportPagesTest : public testing::ReportFixture {
  protected:
   // The pages of `type` with P body lines, entries sorted.
   std::vector<std::vector<std::string>> Pages(ReportType type, int p) {
-    std::vector<EntryText> entries = BuildReportEntries(session_.database, type);
-    SortTexts(entries);
+    const SortedEntries entries = SortEntries(BuildReportEntries(session_.database, type));
     PageSink sink;
     WriteReportPages(type, p, entries, {.database_name = "D.QBW", .date = "03-07-1992"},
                      session_.database, sink);

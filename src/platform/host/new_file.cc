@@ -120,6 +120,10 @@ void NewFile::WriteAt(int64_t position, const void* data, size_t size) {
   }
 }
 
+void NewFile::StartWriteBack() {
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
   BeforeHostWrite(target_, WriteCall::kSync);
