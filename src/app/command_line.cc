@@ -98,7 +98,8 @@ std::optional<int> NumberIn(const std::string& text, int low, int high) {
 
 // `report DB [--type N] [--lines N] [--screen]`, the options in any order, each once.
 std::optional<ReportOptions> ParseReport(const std::vector<std::string>& args) {
-  ReportOptions options{.database_path = args[0]};
+  ReportOptions options;
+  options.database_path = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--screen" && !options.screen) {

@@ -10,7 +10,8 @@
 
 namespace qb {
 SortedEntries SortEntries(std::vector<EntryText> texts) {
-  SortedEntries sorted{.texts = std::move(texts)};
+  SortedEntries sorted;
+  sorted.texts = std::move(texts);
   const std::vector<EntryText>& t = sorted.texts;
   sorted.order = SortTexts(
       t.size(), [&t](uint32_t i) { return KeyOfText(t[i].data(), kEntryWidth); },

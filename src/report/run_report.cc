@@ -124,7 +124,10 @@ void ReportToDevice(const DatabaseSession& session, Prompter& prompter, ReportTa
     prompter.MessageBox(kReportEmpty, "Message", Buttons::kOk, Icon::kQuestion);
     return;
   }
-  ReportRequest request{.type = type, .body_lines = body_lines, .date = date};
+  ReportRequest request;
+  request.type = type;
+  request.body_lines = body_lines;
+  request.date = date;
   if (target == ReportTarget::kFile) {
     request.target_word = "file";
     request.open_device = [&session] {
