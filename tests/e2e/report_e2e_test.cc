@@ -32,7 +32,8 @@ TEST(ReportEndToEnd, ReportFileThenScreenReport) {
   ASSERT_TRUE(tmux.WaitForText("DOCS"));
 
   tmux.SendKey("M-a");
-  tmux.SendKey("f");
+  tmux.SendKey("f");  // "Report to &File" first of the two items with F
+  tmux.SendKey("Enter");
   ASSERT_TRUE(tmux.WaitForText("Report completed O.K."));
   const std::string report = testing::ReadFileBytes(dir.File("sample.rpt"));
   EXPECT_NE(report.find("SAMPLE.QBW Contents on "), std::string::npos);
