@@ -159,7 +159,17 @@ int main() {
   constexpr int kRuns = 7;
   // The three side by side, run after run, so that the machine's load falls on each alike.
   const std::string command = "LC_ALL=C sort " + texts + " >/dev/null";
-  std::vector<double> file_times, screen_times, sort_times;
+  std::vector<double> file_times, discard_times, screen_times, sort_times;
+  // The same run into a device that keeps nothing: the report's own work without the disk.
+  struct Discard : qb::ReportSink {
+    void Line(std::string_view) override {}
+    void Finish() override {}
+  };
+  qb::ReportRequest discarding{.type = qb::ReportType::kNamesByName,
+                               .body_lines = 53,
+                               .date = "03-07-1992",
+                               .target_word = "file",
+                               .open_device = [] { return std::make_unique<Discard>(); }};
   size_t lines = 0;
   for (int r = 0; r < kRuns; ++r) {
     sort_times.push_back(qb::bench::Milliseconds([&] {
@@ -170,6 +180,9 @@ int main() {
                          53, "03-07-1992");
       if (prompter.Message() != qb::kReportDone) abort();
     }));
+    discard_times.push_back(qb::bench::Milliseconds([&] {
+      if (!qb::RunReport(session, prompter, discarding)) abort();
+    }));
     screen_times.push_back(qb::bench::Milliseconds([&] {
       const qb::ScreenReport report(session.database, qb::ReportType::kNamesByName);
       lines = report.size();
@@ -177,6 +190,7 @@ int main() {
   }
   const double to_file = qb::bench::MedianOf(file_times);
   const double screen_list = qb::bench::MedianOf(screen_times);
+  const double discarded = qb::bench::MedianOf(discard_times);
   const double sort = qb::bench::MedianOf(sort_times);
   const auto report_size = std::filesystem::file_size(std::string(folder) + "/BENCH.rpt");
   const WindowTimes big = TimeWindow(session, kRuns);
@@ -188,6 +202,8 @@ int main() {
   std::printf(
       "type 1 report to its file            %9.2f ms   %.2fx faster than sort (%ju bytes)\n",
       to_file, sort / to_file, static_cast<uintmax_t>(report_size));
+  std::printf("  the same, its lines discarded       %9.2f ms   %.2fx faster than sort\n",
+              discarded, sort / discarded);
   std::printf(
       "screen report list built (type 1)    %9.2f ms   %.2fx faster than sort (%zu lines)\n",
       screen_list, sort / screen_list, lines);
