@@ -7,6 +7,7 @@
 #include "app/catalog_command.h"
 #include "app/export_command.h"
 #include "app/inspect_commands.h"
+#include "app/report_command.h"
 #include "app/search_commands.h"
 #include "app/utility_commands.h"
 
@@ -128,6 +129,17 @@ ShellRun DefineExport(CLI::App& command) {
   };
 }
 
+ShellRun DefineReport(CLI::App& command) {
+  auto options = std::make_shared<ReportOptions>();
+  AddDatabase(command, options->database_path);
+  Once(command.add_option("--type", options->type, "the report type, 1 to 5"))
+      ->check(CLI::Range(1, 5));
+  Once(command.add_option("--lines", options->lines, "printlines per page, 7 to 32767"))
+      ->check(CLI::Range(7, 32767));
+  Once(command.add_flag("--screen", options->screen, "the screen report's lines"));
+  return [options] { return ReportCommand(*options); };
+}
+
 ShellRun DefineCompress(CLI::App& command) {
   auto db = std::make_shared<std::string>();
   AddDatabase(command, *db);
@@ -214,6 +226,12 @@ constexpr ShellCommand kCommands[] = {
      "\"comment\"}]}]}, with null for a date, time or comment the CSV leaves empty.\n"
      "A comment's line breaks stay line breaks.\n",
      DefineExport},
+    {"report", "DB [--type N] [--lines N] [--screen]", "a report, as Report to File writes it",
+     "Prints the exact bytes Report to File would write (CR LF line ends). --type 1..5 and\n"
+     "--lines 7..32767 (the printlines per page) default to quillbxd.cfg in the current\n"
+     "directory, else type 1 and 60 lines. With --screen, the screen report's list lines\n"
+     "instead, one a line.\n",
+     DefineReport},
     {"compress", "DB", "rewrite a database without its dead space",
      "Does what Utilities -- Compress Database does: the database is written anew without\n"
      "the space deleted and updated disks left behind, and the new file takes its place.\n"

@@ -22,7 +22,7 @@ class BlockReader {
  public:
   explicit BlockReader(const Database& database);
 
-  // One entry of a block: its 12 stored name bytes and its comment position.
+  // One entry of a block: its 12 stored name bytes, its comment position, date and time.
   struct Entry {
     std::string_view name;
     int32_t comment_position;

@@ -14,6 +14,8 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/menu_bar.h"
 #include "platform/forms/text_box.h"
+#include "report/report_date.h"
+#include "report/run_report.h"
 #include "search/searches.h"
 #include "ui/about_form.h"
 #include "ui/configuration_form.h"
@@ -24,6 +26,7 @@
 #include "ui/help_files.h"
 #include "ui/main_window.h"
 #include "ui/restore_form.h"
+#include "ui/screen_report_form.h"
 
 namespace qb {
 
@@ -105,6 +108,22 @@ struct MainWindow::CommandHandlers {
     w.display_order_built_ = true;
     w.open_slot_ = 0;
     w.RefreshDiskList();
+  }
+
+  static void Report(MainWindow& w, ReportTarget target) {
+    const Settings& settings = w.session_.settings;
+    ReportToDevice(w.session_, w, target,
+                   static_cast<ReportType>(UsableReportType(settings.report_type)),
+                   settings.report_body_lines, TodayReportDate());
+  }
+  static void ReportToFile(MainWindow& w) { Report(w, ReportTarget::kFile); }
+  static void ReportToPrinter(MainWindow& w) { Report(w, ReportTarget::kPrinter); }
+  // Building the report replaced the loaded disk, so the File List and its boxes are emptied.
+  static void ReportToScreen(MainWindow& w) {
+    if (!MayShowScreenReport(w.session_, w)) return;
+    ShowScreenReport(w.app_, w.session_, w);
+    w.open_slot_ = 0;
+    w.EmptyFileList();
   }
 
   static void DeleteDisksMode(MainWindow& w) { w.SwitchDeleteDisksMode(); }
@@ -206,13 +225,19 @@ std::span<const CommandSpec> MainWindow::Commands() {
        .run = H::CommentEditing},
       {.name = "ReportToScreen",
        .menu = {"action", "reporttoscreen", "Report to &Screen   ^S", "Actionsep1"},
-       .keys = {CtrlKey(kDiskList, 'S')}},
+       .keys = {CtrlKey(kDiskList, 'S')},
+       .available = true,
+       .run = H::ReportToScreen},
       {.name = "ReportToFile",
        .menu = {"action", "report2file", "Report to &File     ^I"},
-       .keys = {CtrlKey(kDiskList, 'I')}},
+       .keys = {CtrlKey(kDiskList, 'I')},
+       .available = true,
+       .run = H::ReportToFile},
       {.name = "ReportToPrinter",
        .menu = {"action", "report2print", "Report to &Print    ^P"},
-       .keys = {CtrlKey(kDiskList, 'P')}},
+       .keys = {CtrlKey(kDiskList, 'P')},
+       .available = true,
+       .run = H::ReportToPrinter},
       {.name = "RestoreFiles",
        .menu = {"action", "restorefiles", "&Restore Files      ^R", "actionsep2"},
        .available = true,

@@ -45,6 +45,28 @@ TEST_F(ListBoxTest, EveryKeyboardMoveIsAClickAndEnterADoubleClick) {
   EXPECT_EQ(log, expected);
 }
 
+TEST_F(ListBoxTest, LinesFromASourceAreMadeOnlyWhenShown) {
+  int made = 0;
+  list->SetLineSource(2'000'000, [&made](int i) {
+    ++made;
+    return "Line " + std::to_string(i);
+  });
+  EXPECT_FALSE(list->AddItem("refused"));
+  form.Show();
+  Key(term::key::kEnd);
+  Settle();
+  EXPECT_EQ(list->ListCount(), 2'000'000);
+  EXPECT_EQ(list->list_index(), 1'999'999);
+  EXPECT_EQ(list->text(), "Line 1999999");
+  const Rect r = list->ScreenRect();
+  EXPECT_EQ(terminal.Lines(r.row + 5, r.col + 1, 1, 12)[0], "Line 1999999");
+  // A few screens' worth, not the list's length.
+  EXPECT_LT(made, 100);
+  list->Clear();
+  EXPECT_EQ(list->ListCount(), 0);
+  EXPECT_TRUE(list->AddItem("plain again"));
+}
+
 TEST_F(ListBoxTest, TheSelectionStaysInView) {
   Fill(20);
   form.Show();

@@ -70,6 +70,8 @@ TEST_F(DeleteModesTest, DeleteFilesItemEndsTheResultsFilterEitherWay) {
   StartWithTwoDisks();
   window_->results_filter().kind = ResultsFilter::Kind::kFileName;
   Menu('A', 'F');
+  Key('F', 0, 'f');  // the second item with that letter
+  Enter();
   Enter();
   Settle();
   EXPECT_EQ(window_->boxes.back().title, "Enable Delete Files Mode?");
@@ -85,6 +87,8 @@ TEST_F(DeleteModesTest, DeleteFilesItemEndsTheResultsFilterEitherWay) {
             "the Action -- Delete Files menu item.");
   window_->results_filter().kind = ResultsFilter::Kind::kComment;
   Menu('A', 'F');
+  Key('F', 0, 'f');  // the second item with that letter
+  Enter();
   Settle();
   EXPECT_FALSE(window_->DeleteFilesMode());
   EXPECT_FALSE(Checked("deletefiles"));
@@ -165,6 +169,8 @@ TEST_F(DeleteModesTest, AKeyboardMoveOnlyShowsTheEntryEnterActs) {
   Settle();
 
   Menu('A', 'F');
+  Key('F', 0, 'f');  // the second item with that letter
+  Enter();
   Enter();  // OK in the warning
   session_.settings.comment_editing_switch = -1;
   Settle();
@@ -211,6 +217,8 @@ TEST_F(DeleteModesTest, ARefusedDeletionLeavesTheChosenFilesComment) {
   Settle();
   ASSERT_EQ(Text("COMMENTWINDOW"), "ten bytes!");
   Menu('A', 'F');
+  Key('F', 0, 'f');  // the second item with that letter
+  Enter();
   Enter();                   // OK: Delete Files mode
   ClickLine("FILELIST", 3);  // D.TXT, no comment
   Key('N', 0, 'n');          // not deleted

@@ -49,7 +49,7 @@ TEST_F(MainWindowMenusTest, TheMenuTreeWithCaptionsAndTheItemsNotInThisBuildDisa
     ASSERT_NE(Bar().FindItem(c.item), nullptr) << c.item;
     EXPECT_EQ(Bar().FindItem(c.item)->caption, c.caption);
   }
-  const std::set<std::string> disabled = {"reporttoscreen", "report2file", "report2print"};
+  const std::set<std::string> disabled = {};
   int items = 0;
   for (const auto& menu : Bar().menus()) {
     for (const auto& item : menu->items()) {

@@ -28,7 +28,7 @@ void ListBox::Normalize() const {
 }
 
 bool ListBox::AddItem(std::string text, int index) {
-  if (ListCount() >= capacity_) return false;
+  if (source_ || ListCount() >= capacity_) return false;
   if (sorted_) {
     if (list_index_ < 0) {
       // Bulk filling: merged in order when the lines are next looked at.
@@ -51,6 +51,7 @@ bool ListBox::AddItem(std::string text, int index) {
 }
 
 void ListBox::RemoveItem(int index) {
+  if (source_) return;
   Normalize();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_.erase(items_.begin() + index);
@@ -63,7 +64,19 @@ void ListBox::RemoveItem(int index) {
   Refresh();
 }
 
+void ListBox::SetLineSource(int count, std::function<std::string(int)> line) {
+  items_.clear();
+  pending_.clear();
+  source_ = std::move(line);
+  source_count_ = source_ ? std::max(0, count) : 0;
+  list_index_ = -1;
+  top_ = 0;
+  Refresh();
+}
+
 void ListBox::Clear() {
+  source_ = nullptr;
+  source_count_ = 0;
   items_.clear();
   pending_.clear();
   list_index_ = -1;
@@ -72,12 +85,18 @@ void ListBox::Clear() {
 }
 
 const std::string& ListBox::List(int index) const {
+  if (source_) {
+    if (index < 0 || index >= source_count_) return kEmpty;
+    source_line_ = source_(index);
+    return source_line_;
+  }
   Normalize();
   if (index < 0 || index >= static_cast<int>(items_.size())) return kEmpty;
   return items_[index];
 }
 
 void ListBox::SetList(int index, std::string text) {
+  if (source_) return;
   Normalize();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   items_[index] = std::move(text);
@@ -186,7 +205,7 @@ bool ListBox::HandleKeyPress(uint8_t ch) {
   const char want = Upper(static_cast<char>(ch));
   for (int n = 1; n <= count; ++n) {
     const int i = (std::max(list_index_, -1) + n) % count;
-    const std::string& line = items_[i];
+    const std::string& line = List(i);
     const size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos && Upper(line[first]) == want) {
       MoveTo(i);
@@ -259,7 +278,7 @@ void ListBox::Paint(Painter& painter) {
     const uint8_t lfg = selected ? bg : fg;
     const uint8_t lbg = !selected ? bg : (focus || away == bg || away == lfg) ? fg : away;
     if (selected) painter.Fill({r.row + y, r.col, 1, r.width}, ' ', lfg, lbg);
-    painter.Text(r.row + y, r.col, items_[i], lfg, lbg, r.width);
+    painter.Text(r.row + y, r.col, List(i), lfg, lbg, r.width);
   }
   if (bar) {
     PaintScrollBar(painter, ItemsRect().row, outer.right() - 1, ItemsRect().height, Scroll(), fg,

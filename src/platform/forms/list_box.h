@@ -5,6 +5,7 @@
 // double-click. Moving the selection costs the same however long the list is.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,13 @@ class ListBox : public Control {
   bool AddItem(std::string text, int index = -1);
   void RemoveItem(int index);
   void Clear();
-  int ListCount() const { return static_cast<int>(items_.size() + pending_.size()); }
+  int ListCount() const {
+    return source_ ? source_count_ : static_cast<int>(items_.size() + pending_.size());
+  }
+  // Lines made on demand: `count` lines, line i being `line(i)`, kept by the caller, so a list
+  // of millions of lines costs nothing here. Replaces the lines; Clear ends it, and AddItem,
+  // RemoveItem and SetList leave such a list as it is.
+  void SetLineSource(int count, std::function<std::string(int)> line);
   // Line `index`; empty out of range.
   const std::string& List(int index) const;
   void SetList(int index, std::string text);
@@ -85,6 +92,9 @@ class ListBox : public Control {
   std::optional<bool> border_;
   bool press_selected_ = false;
   bool click_by_key_ = false;
+  std::function<std::string(int)> source_;
+  int source_count_ = 0;
+  mutable std::string source_line_;  // the line List last made
 };
 
 }  // namespace qb::forms

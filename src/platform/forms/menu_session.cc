@@ -144,13 +144,23 @@ void MenuSession::ChooseTitle() {
 
 bool MenuSession::ChooseByLetter(char letter) {
   const auto& items = menu().items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+  const int count = static_cast<int>(items.size());
+  std::vector<int> matches;
+  for (int i = 0; i < count; ++i) {
     if (Selectable(i) && AccessKeyOf(SplitCaption(items[i]->caption).first) == letter) {
-      ChooseItem(i);
-      return true;
+      matches.push_back(i);
     }
   }
-  return false;
+  if (matches.empty()) return false;
+  if (matches.size() == 1) {
+    ChooseItem(matches[0]);
+    return true;
+  }
+  // Items sharing the letter ("Report to &File", "Delete &Files"): the letter moves the
+  // highlight to the next of them and Enter chooses, so each stays reachable.
+  const auto next = std::upper_bound(matches.begin(), matches.end(), item_);
+  item_ = next == matches.end() ? matches.front() : *next;
+  return true;
 }
 
 bool MenuSession::OpenByLetter(char letter) {

@@ -126,6 +126,10 @@ void NewFile::KeepPermissionsOf(const std::string& path) {
   if (::fchmod(fd_, st.st_mode & 0777) != 0) Fail("cannot set the permissions of", target_, errno);
 }
 
+void NewFile::StartWriteBack() {
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
   BeforeHostWrite(target_, WriteCall::kSync);

@@ -38,6 +38,10 @@ class NewFile {
   // written in place of another keeps who may read and write it. Throws IoError.
   void KeepPermissionsOf(const std::string& path);
 
+  // Starts writing what has been written so far to the disk, without waiting, so that a
+  // large file's Commit has less left to wait for. Only a hint: failures show at Commit.
+  void StartWriteBack();
+
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
   // followed); without, an existing name makes it fail (EEXIST). Throws IoError, and the
