@@ -7,6 +7,7 @@
 #include "database/database_edit.h"
 #include "database/disk_block.h"
 #include "disk/archive/archive_names.h"
+#include "disk/catalogued_diskette.h"
 #include "disk/disk_services.h"
 #include "disk/diskette_files.h"
 #include "disk/plain_name.h"
@@ -28,17 +29,6 @@ class InDeleteFilesMode : public CatalogWindow {
  private:
   CatalogWindow& window_;
 };
-
-// Whether the diskette in the drive carries the expected label. A label that cannot be read
-// matches nothing, also not a disk whose name is blank: any unlabelled diskette would do then.
-bool RightDisketteInDrive(Session& session, std::string_view expected) {
-  std::string label(kDiskNameWidth, ' ');
-  int length = 0;
-  if (ReadVolumeLabel(session.drives, session.settings.data_drive, label, length) != 0) {
-    return false;
-  }
-  return TrimRight(label) == expected;
-}
 
 // A member record (date and time 0) follows its archive's record, with only other members
 // between them. Its name can also be that of a real file beside the archive, which is not the
@@ -89,7 +79,8 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
 
   const std::string expected(TrimRight(db.disk(slot).disk_name));
-  while (!RightDisketteInDrive(session, expected)) {
+  PutInDisketteOf(session.drives, drive, expected);
+  while (!DisketteLabelIs(session.drives, drive, expected)) {
     if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
                                 " and select OK when ready." + kParagraphBreak +
                                 "(Or select Cancel to abort this operation.)",

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 
 #include "base/cp437.h"
 #include "base/text.h"
+#include "disk/catalogued_diskette.h"
 #include "disk/diskette_files.h"
 #include "disk/plain_name.h"
 #include "platform/fat/fat_file.h"
+#include "platform/fat/fat_name.h"
 #include "platform/host/binary_file.h"
 #include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
@@ -115,6 +118,7 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   prompter.SetBusy(true);
   status("Restoring the file.");
 
+  PutInDisketteOf(session.drives, session.settings.data_drive, request.disk_name);
   std::unique_ptr<fat::FatFile> source;
   std::optional<NewFile> target;
   if (plain && !IsFolder(target_path) &&
@@ -143,6 +147,11 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
       offset += n;
       status(ProgressText(blocks, length));
       prompter.ProcessPendingEvents();
+    }
+    // The diskette's date and time, as mcopy -m keeps them; a date DOS could not hold leaves
+    // the time of the copy.
+    if (const std::optional<std::time_t> when = fat::TimeFromDosStamp(source->stamp())) {
+      target->SetModificationTime(*when);
     }
     target->Commit(/*replace_existing=*/true);
   } catch (const IoError&) {

@@ -69,8 +69,7 @@ struct MainWindow::CommandHandlers {
       w.restore_ = std::make_unique<RestoreForm>(
           w.app_, w.session_, w,
           [&w] {
-            return RestoreSelection{w.file_list_->text(), w.disk_list_->text(),
-                                    w.directory_->text()};
+            return RestoreSelection{w.file_list_->text(), w.disk_list_->text(), w.directory_text_};
           },
           w.MessageColours());
     }

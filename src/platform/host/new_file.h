@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class NewFile {
   void WriteAt(int64_t position, const std::vector<uint8_t>& bytes) {
     WriteAt(position, bytes.data(), bytes.size());
   }
+
+  // Dates the file `when` (modification and access time), as a copy that keeps the source's
+  // date. Throws IoError.
+  void SetModificationTime(std::time_t when);
 
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
