@@ -10,6 +10,7 @@
 #include "disk/catalogued_diskette.h"
 #include "disk/disk_services.h"
 #include "disk/diskette_files.h"
+#include "disk/drive_problem.h"
 #include "disk/plain_name.h"
 #include "disk/update_disk.h"
 #include "platform/host/io_error.h"
@@ -81,6 +82,7 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   const std::string expected(TrimRight(db.disk(slot).disk_name));
   PutInDisketteOf(session.drives, drive, expected);
   while (!DisketteLabelIs(session.drives, drive, expected)) {
+    NoteDriveProblem(session.drives, prompter, drive);
     if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
                                 " and select OK when ready." + kParagraphBreak +
                                 "(Or select Cancel to abort this operation.)",

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "disk/catalogued_diskette.h"
 #include "disk/diskette_files.h"
+#include "disk/drive_problem.h"
 #include "disk/plain_name.h"
 #include "platform/fat/fat_file.h"
 #include "platform/fat/fat_name.h"
@@ -131,6 +132,7 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   }
   if (!target) {
     prompter.Bell();
+    NoteDriveProblem(session.drives, prompter, session.settings.data_drive);
     status(kCannotOpen);
     prompter.SetBusy(false);
     return;

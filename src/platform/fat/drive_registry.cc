@@ -100,6 +100,11 @@ bool DriveRegistry::IsChanger(char letter) {
   return drive && drive->source && IsFolder(drive->source->path);
 }
 
+int DriveRegistry::ChangerImageCount(char letter) {
+  if (!IsChanger(letter)) return 0;
+  return static_cast<int>(ChangerImages(Find(letter)->source->path).size());
+}
+
 std::optional<DriveSource> DriveRegistry::Source(char letter) {
   const Drive* drive = Find(letter);
   return drive ? drive->source : std::nullopt;

@@ -35,8 +35,9 @@ class DriveRegistry {
   // changer is left as it is (false).
   bool PutInImageWhere(char letter, const std::function<bool()>& wanted);
 
-  // Whether the letter is mapped to a folder of images.
+  // Whether the letter is mapped to a folder of images, and how many images that holds.
   bool IsChanger(char letter);
+  int ChangerImageCount(char letter);
   // What the letter is mapped to, and where that mapping was found; none when unmapped.
   std::optional<DriveSource> Source(char letter);
 
