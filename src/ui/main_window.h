@@ -75,6 +75,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void RefreshStatusPanel();
   // The comment editing switch on EditBtn, announced in the message box.
   void ShowEditState();
+  // With a database open that holds no disk yet and MESSAGE empty: MESSAGE says how to start.
+  void ShowFirstStep();
   // The archive switch on ZIPBtn.
   void ShowArchiveState();
   // The database button: the open database's name as the screen shows it ("&" no access key).

@@ -40,6 +40,7 @@ struct MainWindow::CommandHandlers {
     qb::OpenDatabase(session, w);
     w.RefreshStatusPanel();
     w.RefreshDiskList();
+    w.ShowFirstStep();
   }
 
   static void DosShell(MainWindow& w) {
@@ -53,6 +54,7 @@ struct MainWindow::CommandHandlers {
 
   static void AddUpdateDisks(MainWindow& w) {
     w.FocusDiskListIf(qb::AddUpdateDisks(w.session_, w, w) == CommandEnd::kFocusDiskList);
+    w.ShowFirstStep();  // still no disk: the way to start again
   }
 
   static void CommentEditing(MainWindow& w) { w.FlipCommentEditing(); }
@@ -110,6 +112,7 @@ struct MainWindow::CommandHandlers {
 
   static void MakeDatabase(MainWindow& w) {
     qb::MakeDatabase(w.session_, w, w.app_, w.MessageColours());
+    w.ShowFirstStep();
   }
 
   static void ShowFreeSpace(MainWindow& w) {
