@@ -16,11 +16,17 @@ bool DisketteLabelIs(fat::DriveRegistry& drives, std::string_view drive,
   return TrimRight(label) == TrimRight(disk_name);
 }
 
-void PutInDisketteOf(fat::DriveRegistry& drives, std::string_view drive,
+bool PutInDisketteOf(fat::DriveRegistry& drives, std::string_view drive,
                      std::string_view disk_name) {
-  if (drive.empty() || !drives.IsChanger(drive[0])) return;
-  if (DisketteLabelIs(drives, drive, disk_name)) return;
-  drives.PutInImageWhere(drive[0], [&] { return DisketteLabelIs(drives, drive, disk_name); });
+  if (DisketteLabelIs(drives, drive, disk_name)) return true;
+  if (drive.empty() || !drives.IsChanger(drive[0])) return false;
+  return drives.PutInImageWhere(drive[0],
+                                [&] { return DisketteLabelIs(drives, drive, disk_name); });
+}
+
+std::string NoImageLabelledText(std::string_view drive, std::string_view disk_name) {
+  return "No image of the folder of drive " + std::string(drive) + " is labelled " +
+         std::string(TrimRight(disk_name)) + ".";
 }
 
 }  // namespace qb

@@ -80,9 +80,15 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
 
   const std::string expected(TrimRight(db.disk(slot).disk_name));
-  PutInDisketteOf(session.drives, drive, expected);
+  // A changer without the disk's image goes on one image per OK, as a box of diskettes would.
+  const bool changer_lacks_it = !PutInDisketteOf(session.drives, drive, expected) &&
+                                session.drives.IsChanger(drive.empty() ? '\0' : drive[0]);
   while (!DisketteLabelIs(session.drives, drive, expected)) {
-    NoteDriveProblem(session.drives, prompter, drive);
+    if (changer_lacks_it) {
+      prompter.SetMessage(NoImageLabelledText(drive, expected));
+    } else {
+      NoteDriveProblem(session.drives, prompter, drive);
+    }
     if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
                                 " and select OK when ready." + kParagraphBreak +
                                 "(Or select Cancel to abort this operation.)",

@@ -119,12 +119,12 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   prompter.SetBusy(true);
   status("Restoring the file.");
 
-  PutInDisketteOf(session.drives, session.settings.data_drive, request.disk_name);
+  const std::string& drive = session.settings.data_drive;
+  const bool disk_in_drive = PutInDisketteOf(session.drives, drive, request.disk_name);
   std::unique_ptr<fat::FatFile> source;
   std::optional<NewFile> target;
   if (plain && !IsFolder(target_path) &&
-      OpenDisketteFile(session.drives, session.settings.data_drive + request.directory + name,
-                       source) == 0) {
+      OpenDisketteFile(session.drives, drive + request.directory + name, source) == 0) {
     try {
       target.emplace(target_path);
     } catch (const IoError&) {
@@ -132,7 +132,11 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   }
   if (!target) {
     prompter.Bell();
-    NoteDriveProblem(session.drives, prompter, session.settings.data_drive);
+    if (!disk_in_drive && session.drives.IsChanger(drive.empty() ? '\0' : drive[0])) {
+      prompter.SetMessage(NoImageLabelledText(drive, request.disk_name));
+    } else {
+      NoteDriveProblem(session.drives, prompter, drive);
+    }
     status(kCannotOpen);
     prompter.SetBusy(false);
     return;

@@ -182,6 +182,9 @@ TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
         .Answering(Answer::kCancel);
     DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 6);
     EXPECT_TRUE(f.prompter.AllAnswersUsed()) << drive;
+    // A changer says it has no image of the disk; another drive holds what the user put in.
+    EXPECT_EQ(f.prompter.Message(),
+              drive == other ? "" : "No image of the folder of drive A: is labelled WORK1.");
     const auto boxes = f.prompter.MessageBoxes();
     ASSERT_EQ(boxes.size(), 4u) << drive;
     for (int i : {1, 2, 3}) {

@@ -229,6 +229,7 @@ TEST_F(RestoreFileTest, AChangerPutsInTheImageLabelledWithTheDisksName) {
               [&](const std::string& text) { statuses.push_back(text); });
   EXPECT_EQ(statuses.back(), "Can't open source or target file.  Wrong disk?");
   EXPECT_EQ(session.drives.LoadedImage('A'), (box / "3last.img").string());
+  EXPECT_EQ(prompter.Message(), "No image of the folder of drive A: is labelled GAMES1.");
 }
 
 // An existing file is replaced only on Yes, and No (the default) leaves it and everything
