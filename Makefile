@@ -7,7 +7,7 @@ GCC_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DQB_W
   -DQB_TESTS=ON -DQB_BENCH=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench format format-check clean install uninstall
+.PHONY: all deps build run demo-reset test bench format format-check clean install uninstall
 
 # Installing: `make install PREFIX=/usr DESTDIR=/tmp/pkg`; the data folder is compiled in.
 PREFIX ?= /usr/local
@@ -28,6 +28,12 @@ build: deps
 run: build
 	@tools/make-demo.sh demo $(RELEASE_DIR)/quillbox
 	@cd demo && ../tools/run-demo.sh ../$(RELEASE_DIR)/quillbox
+
+# The demo made afresh: its catalogue, labels and settings as `make run` first made them.
+demo-reset: deps
+	@rm -rf demo
+	@tools/make-demo.sh demo $(RELEASE_DIR)/quillbox
+	@echo "demo/ made afresh"
 
 # The sources must be formatted; the clang sanitizer build runs the tests; a g++ build of
 # everything (its output in $(GCC_DIR)/build.log) is compiled alongside it to keep both

@@ -70,4 +70,14 @@ std::string DirectoryBoxText(const DirectoryHeader& directory) {
   return " " + std::string(TrimRight(directory.path));
 }
 
+std::string FitDirectoryBoxText(const std::string& text, size_t width) {
+  static constexpr std::string_view kLead = " ...";
+  if (text.size() <= width || width <= kLead.size()) return text;
+  size_t from = text.size() - (width - kLead.size());
+  // From a backslash, unless that would leave nothing of the last folder's name.
+  const size_t backslash = text.find('\\', from);
+  if (backslash != std::string::npos && backslash + 1 < text.size()) from = backslash;
+  return std::string(kLead) + text.substr(from);
+}
+
 }  // namespace qb

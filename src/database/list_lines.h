@@ -37,4 +37,8 @@ void AppendDateTimeBoxText(const FileRecord& file, std::string& out);
 // The `dirtext` box: a blank and the directory path without the field's trailing blanks.
 std::string DirectoryBoxText(const DirectoryHeader& directory);
 
+// `text` (a directory box text) as a box `width` wide shows it: whole when it fits, else a
+// blank, "..." and the path's end from a backslash on, so the file's own folder is seen.
+std::string FitDirectoryBoxText(const std::string& text, size_t width);
+
 }  // namespace qb

@@ -3,7 +3,9 @@
 #include "database/read_only.h"
 #include "database/records.h"
 #include "disk/disk_services.h"
+#include "disk/drive_problem.h"
 #include "disk/update_disk.h"
+#include "platform/fat/dos_errors.h"
 
 namespace qb {
 
@@ -30,8 +32,11 @@ CommandEnd AddUpdateDisks(Session& session, Prompter& prompter, CatalogWindow& w
     int length = 0;
     // A label equal to a free-slot marker would be stored as a free slot and the disk lost
     // while reported as added: it is taken for no label.
-    if (ReadVolumeLabel(session.drives, drive, label, length) != 0 ||
-        IsFreeSlotName(label.data())) {
+    const int error = ReadVolumeLabel(session.drives, drive, label, length);
+    if (error != 0 || IsFreeSlotName(label.data())) {
+      if (error != 0 && error != dos::kNoMoreFiles) {
+        NoteDriveProblem(session.drives, prompter, drive);
+      }
       const std::string question =
           "Quillbox is unable to read a volume label from the diskette in drive " + drive + "." +
           kParagraphBreak + "Select OK to enter a new volume label or Cancel to skip this disk.";

@@ -1,6 +1,7 @@
 #include "disk/catalog_directory.h"
 
 #include "base/text.h"
+#include "database/records.h"
 #include "database/sort_records.h"
 #include "disk/archive/archive_names.h"
 #include "disk/disk_path.h"
@@ -50,6 +51,23 @@ void AddGroup(CatalogWalk& walk, const std::string& path, std::vector<FileRecord
   }
 }
 
+// The files that would be catalogued in `path` and the directories below it, `depth` levels
+// below the deepest path kept; directories already entered are not counted again.
+int CountFilesBelow(CatalogWalk& walk, const std::string& path, size_t depth) {
+  std::vector<FileRecord> files;
+  int count = ListFiles(walk.drives, path, files);
+  if (depth >= kMaxDepth) return count;
+  SearchBuffer search;
+  for (int error = FindFirst(walk.drives, search, path + kAllNames, kDirectories); error == 0;
+       error = FindNext(search)) {
+    if ((FoundAttribute(search) & kDirectories) == 0) continue;
+    const std::string name = FoundName(search);
+    if (!IsPlainName(name) || !walk.entered.insert(search.first_cluster).second) continue;
+    count += CountFilesBelow(walk, path + name + "\\", depth + 1);
+  }
+  return count;
+}
+
 }  // namespace
 
 int ListFiles(fat::DriveRegistry& drives, const std::string& path,
@@ -81,15 +99,40 @@ void CatalogDirectory(CatalogWalk& walk, const std::string& path) {
     if ((FoundAttribute(search) & kDirectories) == 0) continue;
     const std::string name = FoundName(search);
     // "." and ".." lead back up; a name that is not plain would make the joined path name
-    // another directory. A path DOS could not search (its pattern past 79 characters) is not
-    // walked either, which also ends any loop in a damaged tree.
+    // another directory.
     if (!IsPlainName(name)) continue;
     const std::string subdirectory = path + name + "\\";
-    if (subdirectory.size() + sizeof kAllNames - 1 > kMaxPathChars) continue;
     if (!walk.entered.insert(search.first_cluster).second) continue;
+    // A path the header cannot hold is left out, with what lies below it.
+    if (subdirectory.size() - 2 > static_cast<size_t>(kPathFieldWidth)) {
+      const int files = CountFilesBelow(walk, subdirectory, 1);
+      if (files > 0) walk.left_out.push_back({subdirectory.substr(2), files});
+      continue;
+    }
     CatalogDirectory(walk, subdirectory);
     if (walk.record_limit_reached) return;
   }
+}
+
+std::string LeftOutNote(const std::vector<CatalogWalk::LeftOut>& left_out) {
+  if (left_out.empty()) return "";
+  constexpr size_t kNamed = 3;
+  auto files = [](int count) { return std::to_string(count) + (count == 1 ? " file" : " files"); };
+  std::string note = std::string(kParagraphBreak) + "Not catalogued, as a path longer than " +
+                     std::to_string(kPathFieldWidth) + " characters cannot be kept: ";
+  int rest_files = 0;
+  for (size_t i = 0; i < left_out.size(); ++i) {
+    if (i < kNamed) {
+      note += (i == 0 ? "" : "; ") + left_out[i].path + " with " + files(left_out[i].files);
+    } else {
+      rest_files += left_out[i].files;
+    }
+  }
+  if (left_out.size() > kNamed) {
+    note += "; and " + std::to_string(left_out.size() - kNamed) + " more directories with " +
+            files(rest_files);
+  }
+  return note + ".";
 }
 
 }  // namespace qb

@@ -31,6 +31,13 @@ struct CatalogWalk {
 
   LoadedDisk block;                   // directory headers and file records, in walk order
   bool record_limit_reached = false;  // records were left out at the limit
+  // Directories left out because their paths do not fit a header's path field, each with the
+  // number of files it and the directories below it hold that would have been catalogued.
+  struct LeftOut {
+    std::string path;  // without the drive: "\A\...\Z\"
+    int files = 0;
+  };
+  std::vector<LeftOut> left_out;
   // First clusters of the directories entered (0: the root). On a damaged diskette many
   // entries can name one directory, and walking it once per path would never end.
   std::set<uint32_t> entered = {0};
@@ -45,7 +52,12 @@ int ListFiles(fat::DriveRegistry& drives, const std::string& path,
 
 // Appends the group of `path` (when it has catalogued files) and then those of its
 // subdirectories, each after its parent, in the order the directory lists them; a directory
-// already entered by another path is not walked again.
+// already entered by another path is not walked again. A subdirectory whose path (without the
+// drive) is longer than the 144-character path field is left out with all below it, and noted
+// in `left_out` when that loses files.
 void CatalogDirectory(CatalogWalk& walk, const std::string& path);
+
+// The note for the closing message that names the directories left out; "" when none was.
+std::string LeftOutNote(const std::vector<CatalogWalk::LeftOut>& left_out);
 
 }  // namespace qb

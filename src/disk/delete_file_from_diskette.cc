@@ -8,8 +8,10 @@
 #include "database/disk_block.h"
 #include "database/read_only.h"
 #include "disk/archive/archive_names.h"
+#include "disk/catalogued_diskette.h"
 #include "disk/disk_services.h"
 #include "disk/diskette_files.h"
+#include "disk/drive_problem.h"
 #include "disk/plain_name.h"
 #include "disk/update_disk.h"
 #include "platform/host/io_error.h"
@@ -29,17 +31,6 @@ class InDeleteFilesMode : public CatalogWindow {
  private:
   CatalogWindow& window_;
 };
-
-// Whether the diskette in the drive carries the expected label. A label that cannot be read
-// matches nothing, also not a disk whose name is blank: any unlabelled diskette would do then.
-bool RightDisketteInDrive(Session& session, std::string_view expected) {
-  std::string label(kDiskNameWidth, ' ');
-  int length = 0;
-  if (ReadVolumeLabel(session.drives, session.settings.data_drive, label, length) != 0) {
-    return false;
-  }
-  return TrimRight(label) == expected;
-}
 
 // A member record (date and time 0) follows its archive's record, with only other members
 // between them. Its name can also be that of a real file beside the archive, which is not the
@@ -92,7 +83,15 @@ void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow&
   }
 
   const std::string expected(TrimRight(db.disk(slot).disk_name));
-  while (!RightDisketteInDrive(session, expected)) {
+  // A changer without the disk's image goes on one image per OK, as a box of diskettes would.
+  const bool changer_lacks_it = !PutInDisketteOf(session.drives, drive, expected) &&
+                                session.drives.IsChanger(drive.empty() ? '\0' : drive[0]);
+  while (!DisketteLabelIs(session.drives, drive, expected)) {
+    if (changer_lacks_it) {
+      prompter.SetMessage(NoImageLabelledText(drive, expected));
+    } else {
+      NoteDriveProblem(session.drives, prompter, drive);
+    }
     if (prompter.MessageBox("Please put diskette " + expected + " into drive " + drive +
                                 " and select OK when ready." + kParagraphBreak +
                                 "(Or select Cancel to abort this operation.)",

@@ -12,7 +12,8 @@ namespace qb {
 // Deletes the file of record `record_number` (1-based, the row map's number) of the disk in
 // `slot` from the diskette in the data drive, then rewrites that disk's block in place without
 // the record and updates the disk (no question asked). `record_number` 0 (no selected row)
-// does nothing. Each OK at "Prepare to Delete File" loads the next diskette of a changer.
+// does nothing. A changer first puts in the image labelled with the disk's name, when it has
+// one; else each OK at "Prepare to Delete File" loads its next diskette.
 void DeleteFileFromDiskette(Session& session, Prompter& prompter, CatalogWindow& window, int slot,
                             int record_number);
 

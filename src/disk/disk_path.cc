@@ -6,13 +6,6 @@
 #include "platform/fat/fat_name.h"
 
 namespace qb {
-namespace {
-
-// DOS's current-directory buffer holds 64 bytes, so no real walk goes deeper than this.
-constexpr size_t kMaxDepth = 32;
-
-}  // namespace
-
 int ParseDiskPath(const fat::DriveRegistry& drives, std::string_view text, DiskPath& path) {
   text = text.substr(0, std::min(text.find('\0'), kMaxPathChars));
   if (text.size() < 2 || text[1] != ':' || fat::DriveIndex(text[0]) < 0) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/records.h"
 #include "platform/fat/directory.h"
 #include "platform/fat/drive_registry.h"
 #include "platform/fat/fat_volume.h"
@@ -15,8 +16,13 @@
 
 namespace qb {
 
-// Only this many characters of a path are read (DOS copies it into an 80-byte buffer).
-inline constexpr size_t kMaxPathChars = 79;
+// No path is walked deeper than this: a directory path of the data block's 144-character field
+// holds at most 71 levels ("\A" again and again), and a walk that counts what lies below one
+// too long goes one level further.
+inline constexpr size_t kMaxDepth = static_cast<size_t>(kPathFieldWidth) / 2;
+// Only this many characters of a path are read: more than a path of kMaxDepth levels with a
+// file name takes. (DOS read 79, which left out directories a data block can hold.)
+inline constexpr size_t kMaxPathChars = 2 + 13 * kMaxDepth + 12;
 // A current directory longer than this does not fit DOS's 64-byte buffer.
 inline constexpr size_t kMaxCurrentDirectoryChars = 63;
 

@@ -4,6 +4,8 @@
 #include "base/text.h"
 #include "database/records.h"
 #include "disk/disk_services.h"
+#include "disk/drive_problem.h"
+#include "platform/fat/dos_errors.h"
 
 namespace qb {
 
@@ -24,10 +26,15 @@ CommandEnd ShowFreeSpace(Session& session, Prompter& prompter) {
   session.drives.DiskettePlaced(drive);
   std::string label(kDiskNameWidth, ' ');
   int length = 0;
-  const std::string label_part = ReadVolumeLabel(session.drives, drive, label, length) != 0
-                                     ? std::string("has no internal label.")
-                                     : "is labeled " + std::string(TrimRight(label)) + ".";
-  const std::string amount = FreeSpaceAmount(DiskFreeSpace(session.drives, drive));
+  const int error = ReadVolumeLabel(session.drives, drive, label, length);
+  const std::string label_part = error != 0 ? std::string("has no internal label.")
+                                            : "is labeled " + std::string(TrimRight(label)) + ".";
+  const int32_t free_bytes = DiskFreeSpace(session.drives, drive);
+  const std::string amount = FreeSpaceAmount(free_bytes);
+  // "No label and 0K" is also what a drive that cannot be read gives: MESSAGE says which.
+  if ((error != 0 && error != dos::kNoMoreFiles) || free_bytes < 0) {
+    NoteDriveProblem(session.drives, prompter, drive);
+  }
   prompter.MessageBox("The diskette in drive " + drive + " " + label_part + "  It has" + amount +
                           "K bytes of free space.",
                       "Diskette Free Space", Buttons::kOk, Icon::kNone);

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 
 #include "base/cp437.h"
 #include "base/text.h"
+#include "disk/catalogued_diskette.h"
 #include "disk/diskette_files.h"
+#include "disk/drive_problem.h"
 #include "disk/plain_name.h"
 #include "platform/fat/fat_file.h"
+#include "platform/fat/fat_name.h"
 #include "platform/host/binary_file.h"
 #include "platform/host/dos_names.h"
 #include "platform/host/io_error.h"
@@ -115,11 +119,12 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   prompter.SetBusy(true);
   status("Restoring the file.");
 
+  const std::string& drive = session.settings.data_drive;
+  const bool disk_in_drive = PutInDisketteOf(session.drives, drive, request.disk_name);
   std::unique_ptr<fat::FatFile> source;
   std::optional<NewFile> target;
   if (plain && !IsFolder(target_path) &&
-      OpenDisketteFile(session.drives, session.settings.data_drive + request.directory + name,
-                       source) == 0) {
+      OpenDisketteFile(session.drives, drive + request.directory + name, source) == 0) {
     try {
       target.emplace(target_path);
     } catch (const IoError&) {
@@ -127,6 +132,11 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
   }
   if (!target) {
     prompter.Bell();
+    if (!disk_in_drive && session.drives.IsChanger(drive.empty() ? '\0' : drive[0])) {
+      prompter.SetMessage(NoImageLabelledText(drive, request.disk_name));
+    } else {
+      NoteDriveProblem(session.drives, prompter, drive);
+    }
     status(kCannotOpen);
     prompter.SetBusy(false);
     return;
@@ -143,6 +153,11 @@ void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& req
       offset += n;
       status(ProgressText(blocks, length));
       prompter.ProcessPendingEvents();
+    }
+    // The diskette's date and time, as mcopy -m keeps them; a date DOS could not hold leaves
+    // the time of the copy.
+    if (const std::optional<std::time_t> when = fat::TimeFromDosStamp(source->stamp())) {
+      target->SetModificationTime(*when);
     }
     target->Commit(/*replace_existing=*/true);
   } catch (const IoError&) {

@@ -31,13 +31,14 @@ std::string RestoreStatusText(std::string_view file_name, std::string_view path)
 std::string RestoreTargetFile(const std::string& target_directory, const std::string& file_name);
 
 // The Restore button. Asks "Restore File?", then copies data drive + directory + file name to
-// the target directory. The open database and the configuration file are never replaced (a
-// message says why); another file of that name is replaced only after the user answers Yes
-// (No is the default), and only by a complete copy: the copy is written as a new file with
-// ordinary permissions and takes the name at the end, so a failed copy leaves the old file as
-// it was, and a link of that name is replaced, not followed. A file name that is not a plain
-// name, a source that cannot be opened or a target that cannot be created gives "Can't open
-// source or target file.  Wrong disk?" in the status box.
+// the target directory, dated as the diskette dates the file. A changer first puts in the
+// image labelled with the disk's name, when it has one (MESSAGE says so when it has none). The open
+// database and the configuration file are never replaced (a message says why); another file of that
+// name is replaced only after the user answers Yes (No is the default), and only by a complete
+// copy: the copy is written as a new file with ordinary permissions and takes the name at the end,
+// so a failed copy leaves the old file as it was, and a link of that name is replaced, not
+// followed. A file name that is not a plain name, a source that cannot be opened or a target that
+// cannot be created gives "Can't open source or target file.  Wrong disk?" in the status box.
 void RestoreFile(Session& session, Prompter& prompter, const RestoreRequest& request,
                  const RestoreStatus& status);
 

@@ -130,6 +130,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   std::string closing =
       "Disk " + name + (is_update ? " updated in" : " added to") + " database O.K.";
   if (walk.record_limit_reached) closing += kRecordLimitNote;
+  closing += LeftOutNote(walk.left_out);
   prompter.SetMessage(closing);
   OpenDatabase(session, prompter);
   window.DiskListChanged();

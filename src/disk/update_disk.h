@@ -23,7 +23,8 @@ inline constexpr char kDatabaseFullTitle[] = "Quillbox Database Full!";
 // The block is written before the slot that points to it, and the dead counters last; a write
 // that fails puts the file back as it was (appended bytes cut off, slot and counters rewritten)
 // and leaves "Unable to write to database " + path + "." in MESSAGE. A diskette with more than
-// 32,767 files and archive members keeps its first 32,767, and MESSAGE says so.
+// 32,767 files and archive members keeps its first 32,767, and MESSAGE says so; so it does
+// for directories left out because their paths are longer than a header holds.
 void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
                 const std::string& label, Answer& answer);
 

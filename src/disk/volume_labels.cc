@@ -4,6 +4,7 @@
 #include "database/name_check.h"
 #include "database/records.h"
 #include "disk/disk_services.h"
+#include "disk/drive_problem.h"
 #include "platform/fat/dos_errors.h"
 
 namespace qb {
@@ -89,6 +90,7 @@ CommandEnd LabelDisks(Session& session, Prompter& prompter) {
     int length = 0;
     const int error = ReadVolumeLabel(session.drives, drive, label, length);
     if (error != 0 && error != dos::kNoMoreFiles) {
+      NoteDriveProblem(session.drives, prompter, drive);
       prompter.MessageBox("Error reading disk label.", "Error reading disk label.", Buttons::kOk,
                           Icon::kNone);
       return CommandEnd::kStay;

@@ -118,6 +118,7 @@ void MainWindow::OnLoad() {
   const std::string message = message_->text();
   ShowEditState();
   message_->SetText(message);
+  ShowFirstStep();
 }
 
 void MainWindow::ApplyColours(ColourRole role) {

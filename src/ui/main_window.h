@@ -76,6 +76,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void RefreshStatusPanel();
   // The comment editing switch on EditBtn, announced in the message box.
   void ShowEditState();
+  // With a database open that holds no disk yet and MESSAGE empty: MESSAGE says how to start.
+  void ShowFirstStep();
   // The archive switch on ZIPBtn, and on the configuration dialog's ZIPYN.
   void ShowArchiveState();
   // The database button: the open database's name as the screen shows it ("&" no access key).
@@ -121,6 +123,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   void OnLoad();
   // The File List, its row map and the three boxes below the lists emptied.
   void EmptyFileList();
+  // DIRTEXT shows a directory box text, or the end of one too long for it.
+  void ShowDirectory(const std::string& text);
   // The File List from the block of `slot`, loaded into the window's own copy; false after
   // reporting that it cannot be read.
   bool ListDiskFiles(int slot);
@@ -170,6 +174,8 @@ class MainWindow : public Prompter, public CatalogWindow {
   forms::TextBox* comment_ = nullptr;
   forms::TextBox* date_time_ = nullptr;
   forms::TextBox* directory_ = nullptr;
+  // The directory DIRTEXT stands for, in full: the box shows the end of a long one.
+  std::string directory_text_;
   forms::Frame* status_frame_ = nullptr;
   forms::CommandButton* db_button_ = nullptr;
   forms::CommandButton* zip_button_ = nullptr;

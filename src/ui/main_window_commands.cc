@@ -48,6 +48,7 @@ struct MainWindow::CommandHandlers {
     qb::OpenDatabase(session, w);
     w.RefreshStatusPanel();
     w.RefreshDiskList();
+    w.ShowFirstStep();
   }
 
   static void DosShell(MainWindow& w) {
@@ -61,6 +62,7 @@ struct MainWindow::CommandHandlers {
 
   static void AddUpdateDisks(MainWindow& w) {
     w.FocusDiskListIf(qb::AddUpdateDisks(w.session_, w, w) == CommandEnd::kFocusDiskList);
+    w.ShowFirstStep();  // still no disk: the way to start again
   }
 
   static void CommentEditing(MainWindow& w) { w.FlipCommentEditing(); }
@@ -77,8 +79,7 @@ struct MainWindow::CommandHandlers {
       w.restore_ = std::make_unique<RestoreForm>(
           w.app_, w.session_, w,
           [&w] {
-            return RestoreSelection{w.file_list_->text(), w.disk_list_->text(),
-                                    w.directory_->text()};
+            return RestoreSelection{w.file_list_->text(), w.disk_list_->text(), w.directory_text_};
           },
           w.MessageColours());
     }
@@ -135,6 +136,7 @@ struct MainWindow::CommandHandlers {
 
   static void MakeDatabase(MainWindow& w) {
     qb::MakeDatabase(w.session_, w, w.app_, w.MessageColours());
+    w.ShowFirstStep();
   }
 
   static void ShowFreeSpace(MainWindow& w) {

@@ -32,7 +32,12 @@ void MainWindow::EmptyFileList() {
   selected_file_ = 0;
   comment_->SetText("");
   date_time_->SetText("");
-  directory_->SetText("");
+  ShowDirectory("");
+}
+
+void MainWindow::ShowDirectory(const std::string& text) {
+  directory_text_ = text;
+  directory_->SetText(FitDirectoryBoxText(text, static_cast<size_t>(directory_->width())));
 }
 
 void MainWindow::FillDiskList() {
@@ -125,7 +130,7 @@ void MainWindow::ShowFile() {
   const FileRecord& file = open_disk_.files[record - 1];
   date_time_->SetText(DateTimeBoxText(file));
   const int directory = open_disk_.DirectoryIndexOf(record - 1);
-  directory_->SetText(directory >= 0 ? DirectoryBoxText(open_disk_.directories[directory]) : "");
+  ShowDirectory(directory >= 0 ? DirectoryBoxText(open_disk_.directories[directory]) : "");
   // The window shows the chosen file's comment in Delete Files mode too: still showing the
   // previous file's, an edit begun after a refused deletion would save it onto this file.
   bool comment_read = true;

@@ -95,4 +95,15 @@ void MainWindow::DriveButtonClick() {
   session_.settings.data_drive = drive;
 }
 
+void MainWindow::ShowFirstStep() {
+  if (!session_.HasDatabase() || session_.database.disks_in_use_count > 0 ||
+      !message_->text().empty()) {
+    return;
+  }
+  SetMessage(
+      "No disks are catalogued yet.  Press Ins in the Disk List to catalogue the diskette "
+      "in drive " +
+      session_.settings.data_drive + ".");
+}
+
 }  // namespace qb

@@ -71,13 +71,14 @@ constexpr forms::ControlSpec kControls[] = {
      .height = 3,
      .width = 64,
      .style = kLocked},
+    // Two lines, so that the longest status text is seen whole.
     {.name = "status",
      .kind = ControlKind::kTextBox,
-     .row = 10,
+     .row = 9,
      .col = 36,
-     .height = 3,
+     .height = 4,
      .width = 30,
-     .style = kLocked},
+     .style = kLocked | forms::style::kMultiLine},
     {.name = "restorebtn",
      .kind = ControlKind::kCommandButton,
      .row = 16,
@@ -93,7 +94,7 @@ constexpr forms::ControlSpec kControls[] = {
      .width = 14,
      .caption = "&Close",
      .style = forms::style::kCancel},
-    {.name = "StatusLabel", .row = 9, .col = 36, .width = 20, .caption = "Status of Restore:"},
+    {.name = "StatusLabel", .row = 8, .col = 36, .width = 20, .caption = "Status of Restore:"},
 };
 
 }  // namespace

@@ -15,7 +15,8 @@
 namespace qb {
 
 // The main window's selection as its lists and boxes show it: the File List's and the Disk
-// List's selected texts ("" when nothing is selected) and the text of DIRTEXT.
+// List's selected texts ("" when nothing is selected) and the text of DIRTEXT, in full (the
+// box shows only the end of a long path).
 struct RestoreSelection {
   std::string file_list_row;
   std::string disk_list_row;

@@ -171,5 +171,26 @@ TEST(ListLines, FileListLineAndTheTwoBoxes) {
   EXPECT_EQ(DirectoryBoxText(MakeDirectoryHeader(1, "\\")), " \\");
 }
 
+// A path too long for the box shows its end from a backslash on, so the file's own folder is
+// seen; a cut inside the last name would hide it, so the cut moves to the next backslash.
+TEST(FitDirectoryBoxText, ShowsTheEndOfALongPath) {
+  const struct {
+    std::string text;
+    size_t width;
+    std::string shown;
+  } cases[] = {
+      {" \\GAMES\\", 37, " \\GAMES\\"},
+      {" \\" + std::string(35, 'A'), 37, " \\" + std::string(35, 'A')},  // 37: fits exactly
+      {" \\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\", 32, " ...\\LEVEL002\\LEVEL003\\LEVEL004\\"},
+      {" \\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\", 28, " ...\\LEVEL003\\LEVEL004\\"},
+      {" \\A\\B\\" + std::string(40, 'C') + "\\", 37, " ..." + std::string(32, 'C') + "\\"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = FitDirectoryBoxText(c.text, c.width);
+    EXPECT_EQ(shown, c.shown) << c.text;
+    EXPECT_LE(shown.size(), c.width) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace qb

@@ -149,17 +149,56 @@ TEST_F(CatalogDirectoryTest, ArchiveMembersFollowTheirArchiveOnlyWithTheSwitchOn
   EXPECT_EQ(prompter.messages().size(), 6u);
 }
 
-TEST_F(CatalogDirectoryTest, LeavesOutDirectoriesDosCouldNotSearch) {
-  // "A:\" + eight levels of nine characters + "*.*" is 78 characters; a ninth level passes 79.
+// Twenty nested folders of eight characters, one file in each, two in the root (made with
+// mmd and mcopy): the path field holds 144 characters, so "\LEVEL01\" .. "\LEVEL15\" (136)
+// is kept, with a sibling of 144 beside its deepest folder; one of 145, and LEVEL016 with all
+// below it, are left out and noted with the files they hold.
+TEST_F(CatalogDirectoryTest, CataloguesEveryDirectoryWhosePathFitsTheHeader) {
   FatImage image(dir.File("deep.img"), "DEEP");
+  image.File("ROOT1.TXT", "r").File("ROOT2.TXT", "r");
   std::string path;
-  for (int level = 1; level <= 9; ++level) {
-    path += (path.empty() ? "" : "/") + std::string("LEVEL00") + std::to_string(level);
-    image.Directory(path).File(path + "/F.TXT", "f");
+  std::vector<std::string> kept;
+  for (int level = 1; level <= 20; ++level) {
+    path += (level == 1 ? "" : "/") + std::string(level < 10 ? "LEVEL00" : "LEVEL0") +
+            std::to_string(level);
+    testing::RunOk({"mmd", "-i", image.path(), "::/" + path});
+    image.File(path + "/F.TXT", "f");
+    if (level == 15) {
+      for (const char* sibling : {"SEVEN77", "EIGHT888"}) {
+        testing::RunOk({"mmd", "-i", image.path(), "::/" + path + "/" + sibling});
+        image.File(path + "/" + sibling + "/G.TXT", "g").File(path + "/" + sibling + "/H.TXT", "h");
+      }
+    }
   }
-  const LoadedDisk block = Walk(image.path(), false);
-  ASSERT_EQ(block.directories.size(), 8u);
-  EXPECT_EQ(block.directories.back().path_length, 73);
+  drives.Map('A', {image.path()});
+  CatalogWalk walk(drives, prompter, false);
+  CatalogDirectory(walk, "A:\\");
+  const LoadedDisk& block = walk.block;
+  ASSERT_EQ(block.directories.size(), 17u);  // the root, 15 levels, SEVEN77
+  EXPECT_EQ(block.files.size(), 2u + 15 + 2);
+  EXPECT_EQ(block.directories[15].path_length, 136);
+  const std::string level15(block.directories[15].Path());
+  EXPECT_EQ(block.directories[16].Path(), level15 + "SEVEN77\\");
+  EXPECT_EQ(block.directories[16].path_length, 144);
+
+  ASSERT_EQ(walk.left_out.size(), 2u);  // in directory order: EIGHT888 was made first
+  EXPECT_EQ(walk.left_out[0].path, level15 + "EIGHT888\\");
+  EXPECT_EQ(walk.left_out[0].files, 2);
+  EXPECT_EQ(walk.left_out[1].path, level15 + "LEVEL016\\");
+  EXPECT_EQ(walk.left_out[1].files, 5);
+  EXPECT_EQ(LeftOutNote(walk.left_out),
+            "\r\n\r\nNot catalogued, as a path longer than 144 characters cannot be kept: " +
+                level15 + "EIGHT888\\ with 2 files; " + level15 + "LEVEL016\\ with 5 files.");
+  EXPECT_EQ(LeftOutNote({}), "");
+}
+
+TEST(LeftOutNote, NamesThreeDirectoriesAndCountsTheRest) {
+  const std::vector<CatalogWalk::LeftOut> left_out = {
+      {"\\A\\", 1}, {"\\B\\", 2}, {"\\C\\", 3}, {"\\D\\", 4}, {"\\E\\", 1}};
+  EXPECT_EQ(LeftOutNote(left_out),
+            "\r\n\r\nNot catalogued, as a path longer than 144 characters cannot be kept: \\A\\ "
+            "with 1 file; \\B\\ with 2 files; \\C\\ with 3 files; and 2 more directories with 5 "
+            "files.");
 }
 
 // A damaged tree whose directories are reached by many paths: the root holds D; each of

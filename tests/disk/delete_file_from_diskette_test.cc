@@ -152,25 +152,53 @@ TEST_F(DeleteFileTest, AFailureOrAKillAtAnyDatabaseWriteLosesNoDiskAndNoComment)
   }
 }
 
-TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
+// A folder of images knows their labels: the one of the disk goes in, no prompt, no cycling.
+TEST_F(DeleteFileTest, AChangerPutsInTheImageLabelledWithTheDisksName) {
   f.MapDriveA(f.dir.File("box"));  // a changer, empty until a diskette is placed
-  f.prompter.Answering(Answer::kYes).Answering(Answer::kOk).Answering(Answer::kOk);
+  f.prompter.Answering(Answer::kYes);
   DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 6);
   EXPECT_TRUE(f.prompter.AllAnswersUsed());
   const auto boxes = f.prompter.MessageBoxes();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Delete \\SUB\\D.TXT?");
-  for (int i : {1, 2}) {  // empty drive, then 1other.img
-    EXPECT_EQ(boxes[i].text,
-              "Please put diskette WORK1 into drive A: and select OK when ready.\r\n\r\n(Or "
-              "select Cancel to abort this operation.)");
-    EXPECT_EQ(boxes[i].title, "Prepare to Delete File D.TXT");
-    EXPECT_EQ(boxes[i].buttons, Buttons::kOkCancel);
-  }
+  EXPECT_EQ(f.session.drives.LoadedImage('A'), image_);
   EXPECT_EQ(Mdir(image_).find("D        TXT"), std::string::npos);
   EXPECT_NE(Mdir(f.dir.File("box/1other.img")).find("B        TXT"), std::string::npos);
   EXPECT_EQ(testing::Run({"fsck.fat", "-n", image_}).status, 0);
   EXPECT_EQ(NamesWithComments().size(), 5u);
+}
+
+// A drive that is no changer, or a changer without an image of that label: the prompt comes
+// again after each OK while the label read is another, and each OK moves a changer on.
+TEST_F(DeleteFileTest, AWrongDisketteIsAskedForUntilTheRightOneIsIn) {
+  const std::string other = f.dir.File("box/1other.img");
+  for (const std::string& drive : {other, f.dir.File("box")}) {
+    if (drive != other) std::filesystem::rename(image_, f.dir.File("work1.img"));
+    f.MapDriveA(drive);
+    f.prompter = testing::ScriptedPrompter();
+    f.prompter.Answering(Answer::kYes)
+        .Answering(Answer::kOk)
+        .Answering(Answer::kOk)
+        .Answering(Answer::kCancel);
+    DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 6);
+    EXPECT_TRUE(f.prompter.AllAnswersUsed()) << drive;
+    // A changer says it has no image of the disk; another drive holds what the user put in.
+    EXPECT_EQ(f.prompter.Message(),
+              drive == other ? "" : "No image of the folder of drive A: is labelled WORK1.");
+    const auto boxes = f.prompter.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 4u) << drive;
+    for (int i : {1, 2, 3}) {
+      EXPECT_EQ(boxes[i].text,
+                "Please put diskette WORK1 into drive A: and select OK when ready.\r\n\r\n(Or "
+                "select Cancel to abort this operation.)");
+      EXPECT_EQ(boxes[i].title, "Prepare to Delete File D.TXT");
+      EXPECT_EQ(boxes[i].buttons, Buttons::kOkCancel);
+    }
+  }
+  // The changer went round: empty, 1other.img, empty.
+  EXPECT_EQ(f.session.drives.LoadedImage('A'), "");
+  EXPECT_NE(Mdir(f.dir.File("work1.img")).find("D        TXT"), std::string::npos);
+  EXPECT_EQ(NamesWithComments().size(), 6u);
 }
 
 // A disk whose name is blank (a diskette whose label entry holds only blanks): a diskette whose
@@ -200,7 +228,7 @@ TEST_F(DeleteFileTest, ADisketteWithoutALabelIsNotTheDiskOfABlankName) {
 TEST_F(DeleteFileTest, DecliningChangesNothing) {
   const std::string database = f.DatabaseBytes();
   const std::string diskette = testing::ReadFileBytes(image_);
-  f.MapDriveA(f.dir.File("box"));
+  f.MapDriveA(f.dir.File("box/1other.img"));
   f.prompter.Answering(Answer::kNo);  // confirmation
   DeleteFileFromDiskette(f.session, f.prompter, f.window, 1, 1);
   f.prompter.Answering(Answer::kYes).Answering(Answer::kCancel);  // wrong diskette

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "disk/disk_path.h"
 #include "disk/diskette_files.h"
 #include "fat/fat_fixture.h"
 #include "platform/fat/dos_errors.h"
@@ -181,8 +182,12 @@ TEST_F(DiskServicesTest, ErrorNumbersOfSearches) {
   EXPECT_EQ(FindNext(buffer), dos::kNoMoreFiles);
   EXPECT_EQ(FindNext(buffer), dos::kNoMoreFiles);
   EXPECT_EQ(FindNext(*std::make_unique<SearchBuffer>()), dos::kNoMoreFiles);
-  // A path longer than 79 characters is cut there, as DOS copies it.
-  EXPECT_EQ(FindFirst(drives_, buffer, "A:\\ONE.TXT" + std::string(69, ' ') + "\\X", 0), 0);
+  // A path is read up to kMaxPathChars (DOS stopped at 79, short of what a catalogue holds).
+  EXPECT_EQ(FindFirst(drives_, buffer, "A:\\ONE.TXT" + std::string(69, ' ') + "\\X", 0),
+            dos::kPathNotFound);
+  EXPECT_EQ(
+      FindFirst(drives_, buffer, "A:\\ONE.TXT" + std::string(kMaxPathChars - 10, ' ') + "\\X", 0),
+      0);
   EXPECT_EQ(DiskFreeSpace(drives_, "B:"), -1);
   EXPECT_EQ(DiskFreeSpace(drives_, "D"), -1);
 }

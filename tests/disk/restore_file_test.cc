@@ -11,6 +11,7 @@
 #include "database/create_database.h"
 #include "database/open_database.h"
 #include "support/diskette_images.h"
+#include "support/failing_writes.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -156,6 +157,79 @@ TEST_F(RestoreFileTest, AFailedCopyKeepsTheOldFile) {
   EXPECT_EQ(prompter.bells(), 2);  // the replace question and the failure
   EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), "the old one");
   EXPECT_EQ(TargetNames(), (std::vector<std::string>{"PLAY.EXE"}));
+}
+
+// The copy keeps the diskette's date and time as mcopy -m does, in the zone of the process (a
+// zone five hours east, given by rule so that no zone file is needed, as well as UTC).
+TEST_F(RestoreFileTest, TheCopyKeepsTheDiskettesDateAndTimeAsMcopyDoes) {
+  const std::time_t stamp = testing::FixtureTime(1991, 3, 7, 14, 22, 6);
+  FatImage::Existing(dir.File("t.img")).File("GAMES/DATED.TXT", "dated", stamp);
+  auto mtime = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mtime;
+  };
+  for (const char* zone : {"UTC", "XST-5"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    std::filesystem::remove(target() + "/DATED.TXT");
+    Restore("DATED.TXT", "\\GAMES\\");
+    const std::string by_mcopy = dir.File(std::string("mcopy-") + zone);
+    testing::RunOk({"mcopy", "-m", "-i", dir.File("t.img"), "::/GAMES/DATED.TXT", by_mcopy});
+    EXPECT_EQ(mtime(target() + "/DATED.TXT"), mtime(by_mcopy)) << zone;
+    EXPECT_EQ(mtime(target() + "/DATED.TXT"),
+              std::string(zone) == "UTC" ? stamp : stamp - 5 * 3600);
+  }
+  testing::PrepareFatTools();
+}
+
+// A restore is one new file: a failure at any write of it (data, date, sync) leaves the old
+// file of that name whole and is reported as a failure.
+TEST_F(RestoreFileTest, AFailureAtAnyWriteOfTheCopyKeepsTheOldFile) {
+  for (int n = 1;; ++n) {
+    testing::WriteFileBytes(target() + "/PLAY.EXE", "the old one");
+    prompter = testing::ScriptedPrompter();
+    bool reached = false;
+    {
+      const testing::WriteFaults faults("PLAY.EXE", n, testing::WriteFaults::Mode::kFail);
+      Restore("PLAY.EXE", "\\GAMES\\", {Answer::kOk, Answer::kYes});
+      reached = faults.reached();
+    }
+    if (!reached) {
+      EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), Bytes(5000));
+      EXPECT_GT(n, 4);  // three blocks, the date, the sync
+      break;
+    }
+    EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), "the old one") << n;
+    EXPECT_EQ(prompter.Message(), "Unable to restore PLAY.EXE to path " + target() +
+                                      ".  Probable disk full or disk error.")
+        << n;
+    EXPECT_EQ(TargetNames(), (std::vector<std::string>{"PLAY.EXE"})) << n;
+  }
+}
+
+// A folder of images puts in the one labelled with the disk's name before the copy; without
+// such an image it stays as it is and the copy finds no diskette.
+TEST_F(RestoreFileTest, AChangerPutsInTheImageLabelledWithTheDisksName) {
+  const std::filesystem::path box = dir.path() / "box";
+  std::filesystem::create_directory(box);
+  FatImage(dir.File("box/1other.img"), "OTHER").Directory("GAMES").File("GAMES/PLAY.EXE", "not it");
+  std::filesystem::copy_file(dir.File("t.img"), box / "2games1.img");
+  FatImage(dir.File("box/3last.img"), "LAST");
+  session.drives.Map('A', {box.string()});
+  Restore("PLAY.EXE", "\\GAMES\\");
+  EXPECT_EQ(ReadFileBytes(target() + "/PLAY.EXE"), Bytes(5000));
+  EXPECT_EQ(session.drives.LoadedImage('A'), (box / "2games1.img").string());
+
+  std::filesystem::remove(box / "2games1.img");
+  session.drives.DiskettePlaced("A:");  // 3last.img, which stays in
+  std::vector<std::string> statuses;
+  prompter.Answering(Answer::kOk);
+  RestoreFile(session, prompter, {"PLAY.EXE", "GAMES1", "\\GAMES\\", dir.path().string()},
+              [&](const std::string& text) { statuses.push_back(text); });
+  EXPECT_EQ(statuses.back(), "Can't open source or target file.  Wrong disk?");
+  EXPECT_EQ(session.drives.LoadedImage('A'), (box / "3last.img").string());
+  EXPECT_EQ(prompter.Message(), "No image of the folder of drive A: is labelled GAMES1.");
 }
 
 // An existing file is replaced only on Yes, and No (the default) leaves it and everything

@@ -241,6 +241,30 @@ TEST_F(UpdateDiskTest, ADiskStopsAtTheRecordLimitAndSaysSo) {
   EXPECT_EQ(TrimRight(disk.block.files.back().file_name), "200");
 }
 
+// A directory whose path is longer than a header holds is left out, and the closing message
+// names it with the files it held; the rest of the diskette is written as usual.
+TEST_F(UpdateDiskTest, ADirectoryTooDeepToKeepIsNamedInTheClosingMessage) {
+  FatImage image(f.dir.File("deep.img"), "DEEP");
+  std::string path;
+  for (int level = 0; level < 16; ++level) {
+    path += (level == 0 ? "" : "/") + std::string("FOLDER") + static_cast<char>('A' + level) + "X";
+    image.Directory(path);
+  }
+  image.File(path + "/LOST.TXT", "l").File("KEPT.TXT", "k");
+  f.MapDriveA(image.path());
+  Update("DEEP");
+  std::string dos_path = "\\" + path + "\\";
+  for (char& c : dos_path) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(f.prompter.Message(),
+            "Disk DEEP added to database O.K.\r\n\r\nNot catalogued, as a path longer than 144 "
+            "characters cannot be kept: " +
+                dos_path + " with 1 file.");
+  const StoredDatabase db = ReadStoredDatabase(f.DatabasePath());
+  const StoredDisk& disk = db.disks.at(0);
+  EXPECT_EQ(disk.record.file_record_count, 1);
+  EXPECT_EQ(disk.record.directory_count, 1);
+}
+
 TEST_F(UpdateDiskTest, InDeleteFilesModeAnUpdateAsksNothing) {
   FatImage image(f.dir.File("w.img"), "WORK1");
   image.File("A.TXT", "a");

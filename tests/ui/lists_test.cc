@@ -2,7 +2,12 @@
 // a file, a damaged block, and the window's focus rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/forms/dir_list_box.h"
+#include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
+#include "support/diskette_images.h"
 #include "ui/main_window_fixture.h"
 
 namespace qb {
@@ -105,6 +110,44 @@ TEST_F(ListsTest, ADamagedBlockIsReportedAndNothingIsListed) {
   EXPECT_EQ(Message(), "Unable to read disk GAMES from database " + path_ + ".");
   EXPECT_TRUE(ListLines("FILELIST").empty());
   EXPECT_EQ(session_.database.disks_in_use_count, 1);  // the database stays open as it was
+}
+
+// A directory too long for the box shows its end; the restore still takes the whole path.
+TEST_F(ListsTest, TheDirectoryBoxShowsTheEndOfALongPathAndRestoreTakesItWhole) {
+  std::string host_path;
+  std::string dos_path = "\\";
+  for (int level = 1; level <= 11; ++level) {
+    const std::string name = "LEVEL0" + std::string(level < 10 ? "0" : "") + std::to_string(level);
+    host_path += (level == 1 ? "" : "/") + name;
+    dos_path += name + "\\";
+  }
+  testing::FatImage image(dir_.File("deep.img"), "DEEP");
+  image.File("F.TXT", "not this one");
+  for (size_t slash = host_path.find('/'); slash != std::string::npos;
+       slash = host_path.find('/', slash + 1)) {
+    image.Directory(host_path.substr(0, slash));
+  }
+  image.Directory(host_path).File(host_path + "/F.TXT", "the deep one");
+  session_.drives.Map('A', {image.path()});
+  Start(testing::BuildDatabase(
+      3, {FixtureDisk("DEEP", 1000,
+                      {FixtureDirectory{dos_path, {FixtureFile("F.TXT", kDate, kTime)}}})}));
+  ClickLine("DISKLIST", 0);
+  ClickLine("FILELIST", 0);
+  Settle();
+  EXPECT_EQ(Text("DIRTEXT"), " ...\\LEVEL009\\LEVEL010\\LEVEL011\\");
+  EXPECT_NE(ScreenText("DIRTEXT").find("...\\LEVEL009\\LEVEL010\\LEVEL011\\"), std::string::npos);
+
+  Ctrl('R');
+  Settle();
+  forms::Form* restore = app_.active_form();
+  ASSERT_TRUE(restore != nullptr && restore->name() == "restoreform");
+  std::filesystem::create_directory(dir_.File("target"));
+  restore->Get<forms::DirListBox>("Dir1").SetPath(dir_.File("target"));
+  Alt('R');
+  Enter();  // "Restore File?"
+  Settle();
+  EXPECT_EQ(testing::ReadFileBytes(dir_.File("target/F.TXT")), "the deep one");
 }
 
 TEST_F(ListsTest, FocusRules) {

@@ -40,6 +40,15 @@ class RestoreFormTest : public forms::testing::FormsTest {
   forms::Form& form() { return dialog.form(); }
   std::string Text(const char* name) { return form().Get<TextBox>(name).text(); }
   std::string Focused() { return form().focused() ? form().focused()->name() : ""; }
+  // The status box shows its text whole, on two lines.
+  void ExpectTwoLines(const std::string& first, const std::string& second) {
+    const auto at = terminal.Find(first);
+    ASSERT_TRUE(at.has_value()) << first;
+    const auto next = terminal.Find(second);
+    ASSERT_TRUE(next.has_value()) << second;
+    EXPECT_EQ(next->row, at->row + 1) << terminal.Dump();
+    EXPECT_EQ(next->col, at->col);
+  }
 
   testing::TempDir dir;
   Session session;
@@ -101,6 +110,8 @@ TEST_F(RestoreFormTest, RestoresTheSelectedFileIntoTheChosenDirectory) {
   EXPECT_EQ(testing::ReadFileBytes(target() + "/PLAY.EXE"), std::string(5000, 'p'));
   EXPECT_EQ(Text("status"), "Restore operation completed O.K.");
   EXPECT_EQ(prompter.Message(), "File PLAY.EXE restored to path " + target() + " O.K.");
+  Settle();
+  ExpectTwoLines("Restore operation completed", "O.K.");
 
   // Another file chosen in the main window meanwhile: the restore takes it, with its own
   // directory; an archive member has no file and cannot be opened.
@@ -110,6 +121,8 @@ TEST_F(RestoreFormTest, RestoresTheSelectedFileIntoTheChosenDirectory) {
   Settle();
   EXPECT_EQ(Text("filename"), "INNER.TXT");
   EXPECT_EQ(Text("status"), "Can't open source or target file.  Wrong disk?");
+  Settle();
+  ExpectTwoLines("Can't open source or target", "file.  Wrong disk?");
 
   Alt('C');
   Settle();

@@ -67,7 +67,7 @@ int DriveIndex(char letter) {
   return -1;
 }
 
-void ApplyMtoolsConfig(std::string_view text, DriveMap& map) {
+void ApplyMtoolsConfig(std::string_view text, DriveMap& map, const std::string& origin) {
   const std::vector<std::string> tokens = Tokenize(text);
   int drive = -1;  // the section the settings belong to; -1 for global settings
   DriveSource section;
@@ -101,6 +101,7 @@ void ApplyMtoolsConfig(std::string_view text, DriveMap& map) {
       if (drive < 0) continue;
       if (word == "file") {
         section.path = value;
+        section.origin = origin;
         section_has_file = !value.empty();
       } else if (word == "offset") {
         section.offset = std::strtoull(value.c_str(), nullptr, 0);
@@ -117,10 +118,11 @@ DriveMap LoadDriveMap(const EnvLookup& getenv) {
     files.push_back(std::string(home) + "/.mtoolsrc");
   }
   if (const char* rc = getenv("MTOOLSRC"); rc && *rc) files.emplace_back(rc);
-  for (const std::string& file : files) ApplyMtoolsConfig(ReadMapFile(file), map);
+  for (const std::string& file : files) ApplyMtoolsConfig(ReadMapFile(file), map, file);
   for (int i = 0; i < kDriveCount; ++i) {
     const std::string name = std::string("QUILLBOX_DRIVE_") + static_cast<char>('A' + i);
-    if (const char* value = getenv(name.c_str()); value && *value) map[i] = DriveSource{value, 0};
+    if (const char* value = getenv(name.c_str()); value && *value)
+      map[i] = DriveSource{value, 0, name};
   }
   return map;
 }

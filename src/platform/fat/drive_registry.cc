@@ -79,6 +79,35 @@ void DriveRegistry::DiskettePlaced(std::string_view drive_text) {
   drive->current_directory.clear();
 }
 
+bool DriveRegistry::PutInImageWhere(char letter, const std::function<bool()>& wanted) {
+  Drive* drive = Find(letter);
+  if (!drive || !drive->source || !IsFolder(drive->source->path)) return false;
+  const Drive before = *drive;
+  for (const std::string& image : ChangerImages(drive->source->path)) {
+    drive->loaded = image;
+    drive->current_directory.clear();
+    if (wanted()) return true;
+  }
+  drive->loaded = before.loaded;
+  drive->current_directory = before.current_directory;
+  return false;
+}
+
+bool DriveRegistry::IsChanger(char letter) {
+  const Drive* drive = Find(letter);
+  return drive && drive->source && IsFolder(drive->source->path);
+}
+
+int DriveRegistry::ChangerImageCount(char letter) {
+  if (!IsChanger(letter)) return 0;
+  return static_cast<int>(ChangerImages(Find(letter)->source->path).size());
+}
+
+std::optional<DriveSource> DriveRegistry::Source(char letter) {
+  const Drive* drive = Find(letter);
+  return drive ? drive->source : std::nullopt;
+}
+
 bool DriveRegistry::IsMapped(char letter) {
   const Drive* drive = Find(letter);
   return drive && drive->source;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,18 @@ class DriveRegistry {
   // last. Other drives hold what they hold. The drive's current directory goes back to the root
   // when the diskette changes.
   void DiskettePlaced(std::string_view drive);
+
+  // A changer puts in, one after the other in name order, the images of its folder until
+  // `wanted` holds for the one in the drive, and keeps that one: true. When none is wanted it
+  // holds again what it held, at the same current directory: false. A drive that is no
+  // changer is left as it is (false).
+  bool PutInImageWhere(char letter, const std::function<bool()>& wanted);
+
+  // Whether the letter is mapped to a folder of images, and how many images that holds.
+  bool IsChanger(char letter);
+  int ChangerImageCount(char letter);
+  // What the letter is mapped to, and where that mapping was found; none when unmapped.
+  std::optional<DriveSource> Source(char letter);
 
   // Mounts the diskette in the drive, for reading only unless `for_writing`. Throws DosError: 15
   // for a letter with nothing mapped, 21 for a missing image or an empty changer, 19 for a

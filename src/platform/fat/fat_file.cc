@@ -8,11 +8,12 @@
 namespace qb::fat {
 
 FatFile::FatFile(std::shared_ptr<Storage> storage, const FatGeometry& geometry,
-                 std::vector<uint32_t> clusters, uint32_t size)
+                 std::vector<uint32_t> clusters, uint32_t size, DosStamp stamp)
     : storage_(std::move(storage)),
       geometry_(geometry),
       clusters_(std::move(clusters)),
-      size_(size) {}
+      size_(size),
+      stamp_(stamp) {}
 
 size_t FatFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) {
   if (offset >= size_) return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fat/boot_sector.h"
+#include "platform/fat/fat_name.h"
 #include "platform/fat/storage.h"
 
 namespace qb::fat {
@@ -18,9 +19,11 @@ class FatFile {
   // `clusters` may be shorter than `size` needs when the chain is damaged; reading past the
   // clusters it has then fails.
   FatFile(std::shared_ptr<Storage> storage, const FatGeometry& geometry,
-          std::vector<uint32_t> clusters, uint32_t size);
+          std::vector<uint32_t> clusters, uint32_t size, DosStamp stamp = {});
 
   uint64_t Size() const { return size_; }
+  // The date and time of its directory entry.
+  DosStamp stamp() const { return stamp_; }
   // Reads up to `count` bytes at `offset`; returns how many, fewer only at the end of the file
   // (0 at or past it). A damaged chain or a failed read throws DosError.
   size_t ReadAt(uint64_t offset, uint8_t* out, size_t count);
@@ -30,6 +33,7 @@ class FatFile {
   FatGeometry geometry_;
   std::vector<uint32_t> clusters_;
   uint32_t size_;
+  DosStamp stamp_;
 };
 
 }  // namespace qb::fat

@@ -88,4 +88,26 @@ DosStamp DosStampFromTime(std::time_t when) {
   return stamp;
 }
 
+std::optional<std::time_t> TimeFromDosStamp(DosStamp stamp) {
+  const int day = stamp.date & 0x1F;
+  const int month = (stamp.date >> 5) & 0x0F;
+  const int hour = stamp.time >> 11;
+  const int minute = (stamp.time >> 5) & 0x3F;
+  const int second = (stamp.time & 0x1F) * 2;
+  if (day == 0 || month == 0 || month > 12 || hour > 23 || minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  std::tm tm{};
+  tm.tm_year = (stamp.date >> 9) + 80;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  const std::time_t when = std::mktime(&tm);
+  if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+  return when;
+}
+
 }  // namespace qb::fat

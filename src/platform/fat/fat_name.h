@@ -37,5 +37,8 @@ struct DosStamp {
 };
 // Local time as DOS date and time words; times before 1980 give 1980-01-01 00:00:00.
 DosStamp DosStampFromTime(std::time_t when);
+// The DOS date and time read as local time, as mcopy -m reads them; none when the words hold
+// no valid date or time (a month or day of 0, an hour past 23).
+std::optional<std::time_t> TimeFromDosStamp(DosStamp stamp);
 
 }  // namespace qb::fat

@@ -105,7 +105,8 @@ FatFile FatVolume::OpenFile(const DirEntry& entry) const {
         static_cast<uint32_t>(std::min<uint64_t>(needed, geometry_.cluster_count));
     clusters = fat_.Follow(entry.first_cluster(), limit).clusters;
   }
-  return FatFile(storage_, geometry_, std::move(clusters), entry.size());
+  return FatFile(storage_, geometry_, std::move(clusters), entry.size(),
+                 DosStamp{entry.date(), entry.time()});
 }
 
 void FatVolume::RequireWritable() const {

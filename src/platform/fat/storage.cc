@@ -175,7 +175,7 @@ std::unique_ptr<Storage> OpenFileStorage(const std::string& path, uint64_t offse
     const off_t end = lseek(fd, 0, SEEK_END);
     if (end <= 0) {
       close(fd);
-      throw DosError(path + ": no medium", dos::kDriveNotReady);
+      throw DosError(path + ": no medium", dos::kDriveNotReady, ENOMEDIUM);
     }
     size = static_cast<uint64_t>(end);
   } else {

@@ -130,6 +130,13 @@ void NewFile::StartWriteBack() {
   if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+void NewFile::SetModificationTime(std::time_t when) {
+  if (fd_ < 0) Fail("cannot write", target_, EBADF);
+  BeforeHostWrite(target_, WriteCall::kWrite);
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  if (::futimens(fd_, times) != 0) Fail("cannot date", target_, errno);
+}
+
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
   BeforeHostWrite(target_, WriteCall::kSync);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class NewFile {
   // Starts writing what has been written so far to the disk, without waiting, so that a
   // large file's Commit has less left to wait for. Only a hint: failures show at Commit.
   void StartWriteBack();
+
+  // Dates the file `when` (modification and access time), as a copy that keeps the source's
+  // date. Throws IoError.
+  void SetModificationTime(std::time_t when);
 
   // Makes the contents durable and gives the file the target's name. With `replace_existing`
   // whatever holds that name is replaced in one step (a symbolic link is replaced, not
