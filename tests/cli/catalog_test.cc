@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
-#include "session/configuration_file.h"
 #include "database/create_database.h"
 #include "database/open_database.h"
 #include "disk/add_update_disks.h"
+#include "session/configuration_file.h"
 #include "session/session.h"
 #include "support/diskette_box.h"
 #include "support/failing_writes.h"

@@ -17,6 +17,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/create_database_form.h"
+#include "ui/ez_help.h"
 #include "ui/file_open_dialog.h"
 #include "ui/main_window.h"
 
@@ -124,6 +125,37 @@ const FormCase kForms[] = {
      [](Harness& h) { h.RunMainWindow(); },
      QuitProgram,
      {"restorebtn", "Cancelbtn", "Drive1", "Dir1"}},
+    {"configuration dialog",
+     [](Harness& h) { h.Key('C', term::kAlt, 0); },
+     [](Harness& h) { h.RunMainWindow(); },
+     QuitProgram,
+     {"ok", "colors", "save", "msg", "typ", "typ", "typ", "typ", "typ", "drive", "ZIPYN",
+      "printlines"}},
+    {"colour dialog",
+     [](Harness& h) {
+       h.Key('C', term::kAlt, 0);
+       h.Key('L', term::kAlt, 0);
+     },
+     [](Harness& h) { h.RunMainWindow(); },
+     QuitProgram,
+     {"colorbtn", "colorbtn", "colorbtn", "colorbtn", "colorbtn", "FGBtn", "BGBtn", "pctColors",
+      "cmdColorOK", "Quitbutton"}},
+    {"screen report",
+     [](Harness& h) {
+       h.ClickLine("disklist", 0);
+       h.Key('S', term::kCtrl, 19);
+     },
+     [](Harness& h) { h.RunMainWindow(); },
+     QuitProgram,
+     {"scrndata", "Text", "Command1"}},
+    {"help viewer",
+     [](Harness&) {},
+     [](Harness& h) {
+       ShowHelp(h.app, h.prompter, {kMessageColours, kMessageColours},
+                {std::string(QB_SOURCE_DIR) + "/help"});
+     },
+     PressEscape,
+     {"List1", "Text1", "Command1"}},
     {"file-open dialog",
      [](Harness&) {},
      [](Harness& h) {
