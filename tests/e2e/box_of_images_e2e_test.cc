@@ -1,9 +1,11 @@
 // The whole program in tmux at 80 x 25 over a folder of five images: the box catalogued, then a
-// file of the third disk restored with its diskette date, and a file deleted from the second
-// disk, each time without cycling through the images: the changer puts in the disk's own.
+// file of the third disk restored with its diskette date into a folder chosen with the keyboard
+// alone, and a file deleted from the second disk, each time without cycling through the
+// images: the changer puts in the disk's own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ TEST(BoxOfImagesEndToEnd, CataloguesTheBoxThenRestoresAndDeletesWithoutCyclingIm
   TempDir dir;
   const std::string folder = dir.path().string();
   testing::RunOk({"sh", std::string(QB_SOURCE_DIR) + "/tools/make-demo.sh", folder});
+  std::filesystem::create_directory(dir.File("restored"));
   TmuxSession::Options options;
   options.dir = folder;
   options.env = {{"QUILLBOX_DRIVE_A", folder + "/floppies"}};
@@ -75,14 +78,19 @@ TEST(BoxOfImagesEndToEnd, CataloguesTheBoxThenRestoresAndDeletesWithoutCyclingIm
   tmux.SendKey("C-r");
   ASSERT_TRUE(tmux.WaitForText("Restore From Floppy Disk To Hard Disk"));
   ASSERT_TRUE(tmux.WaitForText("FIND.COM"));
-  // The directory list starts in the program's folder; Restore has the focus.
-  KeyWhen(tmux, "Select path to restore to.", "Enter");
+  // The directory list starts in the program's folder with Restore focused; the keyboard alone
+  // goes round to the directory list (Close, drives, directories), opens the folder's last
+  // subfolder, "restored", and comes back round to Restore.
+  ASSERT_TRUE(tmux.WaitForText("Select path to restore to."));
+  tmux.SendKeys({"Tab", "Tab", "Tab", "End", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("restored"));
+  tmux.SendKeys({"Tab", "Enter"});
   KeyWhen(tmux, "Proceed with restoring file:   FIND.COM", "Enter");
   ASSERT_TRUE(tmux.WaitForText("Restore operation completed"));
   EXPECT_TRUE(tmux.WaitForText("O.K."));
-  EXPECT_EQ(testing::ReadFileBytes(dir.File("FIND.COM")), "find tool\r\n");
+  EXPECT_EQ(testing::ReadFileBytes(dir.File("restored/FIND.COM")), "find tool\r\n");
   struct stat st {};
-  ASSERT_EQ(stat(dir.File("FIND.COM").c_str(), &st), 0);
+  ASSERT_EQ(stat(dir.File("restored/FIND.COM").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, testing::FixtureTime(1990, 5, 20, 14, 30, 0));  // TZ=UTC in the pane
   tmux.SendKey("M-c");
   ASSERT_TRUE(tmux.WaitForNoText("Restore From Floppy Disk To Hard Disk"));
