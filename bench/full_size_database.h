@@ -18,18 +18,20 @@ inline constexpr int kSlots = 32767;
 inline constexpr int kTotalRecords = 2'000'000;
 
 // Writes the database, each disk's comments right after its block; the working texts of
-// Duplicate Files go to `texts_path`, one a line. Returns the data area's size.
-inline size_t GenerateFullSizeDatabase(const std::string& path, const std::string& texts_path) {
-  std::vector<qb::DiskRecord> table(kSlots);
+// Duplicate Files go to `texts_path`, one a line, unless it is empty. A smaller database of
+// the same shape takes other `slots` and `total_records`. Returns the data area's size.
+inline size_t GenerateFullSizeDatabase(const std::string& path, const std::string& texts_path = "",
+                                       int slots = kSlots, int total_records = kTotalRecords) {
+  std::vector<qb::DiskRecord> table(slots);
   std::vector<uint8_t> data;
-  data.reserve(size_t{kTotalRecords} * 24 + size_t{kSlots} * 40);
+  data.reserve(size_t(total_records) * 24 + size_t(slots) * 40);
   std::string texts;
-  texts.reserve(size_t{kTotalRecords} * 17);
-  const int64_t start = qb::DataAreaPosition(kSlots);
-  const int per_disk = kTotalRecords / kSlots;
-  int extra = kTotalRecords % kSlots;
+  if (!texts_path.empty()) texts.reserve(size_t(total_records) * 17);
+  const int64_t start = qb::DataAreaPosition(slots);
+  const int per_disk = total_records / slots;
+  int extra = total_records % slots;
   int serial = 0;
-  for (int k = 1; k <= kSlots; ++k) {
+  for (int k = 1; k <= slots; ++k) {
     const int records = per_disk + (extra-- > 0 ? 1 : 0);
     qb::DiskRecord& disk = table[k - 1];
     char name[16];
@@ -57,11 +59,14 @@ inline size_t GenerateFullSizeDatabase(const std::string& path, const std::strin
         comments.insert(comments.end(), comment.begin(), comment.end());
       }
       qb::AppendFileRecord(file, data);
-      texts += file.file_name.str() + qb::PadRight(std::to_string(k), 4) + "\n";
+      if (!texts_path.empty()) {
+        texts += file.file_name.str() + qb::PadRight(std::to_string(k), 4) + "\n";
+      }
     }
     data.insert(data.end(), comments.begin(), comments.end());
   }
   WriteDatabaseFile(path, table, data);
+  if (texts_path.empty()) return data.size();
   FILE* out = std::fopen(texts_path.c_str(), "wb");
   if (out == nullptr || std::fwrite(texts.data(), 1, texts.size(), out) != texts.size()) abort();
   std::fclose(out);

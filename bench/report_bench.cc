@@ -18,6 +18,7 @@
 #include "bench_support.h"
 #include "database/open_database.h"
 #include "database/records.h"
+#include "full_size_database.h"
 #include "platform/forms/application.h"
 #include "platform/terminal/virtual_terminal.h"
 #include "prompt/agreeing_prompter.h"
@@ -33,47 +34,6 @@ namespace {
 
 using qb::bench::Median;
 using Clock = std::chrono::steady_clock;
-
-void Generate(const std::string& path, int slots, int total_records) {
-  std::vector<qb::DiskRecord> table(slots);
-  std::vector<uint8_t> data;
-  data.reserve(size_t(total_records) * 24 + size_t(slots) * 40);
-  const int64_t start = qb::DataAreaPosition(slots);
-  const int per_disk = total_records / slots;
-  int extra = total_records % slots;
-  int serial = 0;
-  for (int k = 1; k <= slots; ++k) {
-    const int records = per_disk + (extra-- > 0 ? 1 : 0);
-    qb::DiskRecord& disk = table[k - 1];
-    char name[16];
-    std::snprintf(name, sizeof name, "DISK%05d", k);
-    disk.disk_name = qb::PadRight(name, qb::kDiskNameWidth);
-    disk.free_space = static_cast<int16_t>(k % 1500);
-    disk.file_record_count = records;
-    disk.directory_count = 1;
-    const int64_t position = start + static_cast<int64_t>(data.size());
-    disk.data_position = static_cast<int32_t>(position);
-    const qb::DirectoryHeader header = qb::MakeDirectoryHeader(static_cast<int16_t>(records), "\\");
-    int64_t comment_at = position + header.StoredSize() + int64_t{qb::kFileRecordSize} * records;
-    std::vector<uint8_t> comments;
-    qb::AppendDirectoryHeader(header, data);
-    for (int i = 0; i < records; ++i, ++serial) {
-      qb::FileRecord file;
-      std::snprintf(name, sizeof name, "F%07d.TXT", serial % 8 == 0 ? serial % 50000 : serial);
-      file.file_name = qb::PadRight(name, qb::kFileNameWidth);
-      file.file_date = 0x1667;
-      file.file_time = 0x7000;
-      if (serial % 10 == 0) {
-        const std::vector<uint8_t> comment = qb::EncodeCommentRecord("backup of the tax year");
-        file.comment_position = static_cast<int32_t>(comment_at + comments.size());
-        comments.insert(comments.end(), comment.begin(), comment.end());
-      }
-      qb::AppendFileRecord(file, data);
-    }
-    data.insert(data.end(), comments.begin(), comments.end());
-  }
-  qb::bench::WriteDatabaseFile(path, table, data);
-}
 
 // Notes the time each event is asked for: the gap between two is the work of the one before.
 class TimedTerminal : public qb::term::VirtualTerminal {
@@ -136,8 +96,8 @@ int main() {
   const std::string path = std::string(folder) + "/BENCH.QBW";
   const std::string small_path = std::string(folder) + "/SMALL.QBW";
   const std::string texts = std::string(folder) + "/texts.txt";
-  Generate(path, 32767, 2'000'000);
-  Generate(small_path, 100, 1000);
+  qb::bench::GenerateFullSizeDatabase(path);
+  qb::bench::GenerateFullSizeDatabase(small_path, "", 100, 1000);
   qb::Session session;
   Open(path, session);
   qb::Session small;

@@ -23,6 +23,7 @@
 #include "database/records.h"
 #include "database/sort_disks.h"
 #include "database/sort_records.h"
+#include "full_size_database.h"
 #include "peer_tools.h"
 #include "prompt/agreeing_prompter.h"
 
@@ -30,52 +31,9 @@ namespace {
 
 using qb::bench::Median;
 
-constexpr int kSlots = 32767;
-constexpr int kTotalRecords = 2'000'000;
+using qb::bench::kSlots;
+using qb::bench::kTotalRecords;
 constexpr int kRuns = 7;
-
-// Writes the database, each disk's comments right after its block, the disk names in slot
-// order and the free spaces repeating (k % 1500), as a catalogue of a few sizes of diskette.
-void Generate(const std::string& path) {
-  std::vector<qb::DiskRecord> table(kSlots);
-  std::vector<uint8_t> data;
-  data.reserve(size_t{kTotalRecords} * 24 + size_t{kSlots} * 40);
-  const int64_t start = qb::DataAreaPosition(kSlots);
-  const int per_disk = kTotalRecords / kSlots;
-  int extra = kTotalRecords % kSlots;
-  int serial = 0;
-  for (int k = 1; k <= kSlots; ++k) {
-    const int records = per_disk + (extra-- > 0 ? 1 : 0);
-    qb::DiskRecord& disk = table[k - 1];
-    char name[16];
-    std::snprintf(name, sizeof name, "DISK%05d", k);
-    disk.disk_name = qb::PadRight(name, qb::kDiskNameWidth);
-    disk.free_space = static_cast<int16_t>(k % 1500);
-    disk.file_record_count = records;
-    disk.directory_count = 1;
-    const int64_t position = start + static_cast<int64_t>(data.size());
-    disk.data_position = static_cast<int32_t>(position);
-    const qb::DirectoryHeader header = qb::MakeDirectoryHeader(static_cast<int16_t>(records), "\\");
-    int64_t comment_at = position + header.StoredSize() + int64_t{qb::kFileRecordSize} * records;
-    std::vector<uint8_t> comments;
-    qb::AppendDirectoryHeader(header, data);
-    for (int i = 0; i < records; ++i, ++serial) {
-      qb::FileRecord file;
-      std::snprintf(name, sizeof name, "F%07d.TXT", serial);
-      file.file_name = qb::PadRight(name, qb::kFileNameWidth);
-      file.file_date = 0x1667;
-      file.file_time = 0x7000;
-      if (serial % 10 == 0) {
-        const std::vector<uint8_t> comment = qb::EncodeCommentRecord("backup of the tax year");
-        file.comment_position = static_cast<int32_t>(comment_at + comments.size());
-        comments.insert(comments.end(), comment.begin(), comment.end());
-      }
-      qb::AppendFileRecord(file, data);
-    }
-    data.insert(data.end(), comments.begin(), comments.end());
-  }
-  qb::bench::WriteDatabaseFile(path, table, data);
-}
 
 std::vector<qb::DiskRecord> InUse(const qb::Database& db) {
   std::vector<qb::DiskRecord> disks;
@@ -109,7 +67,7 @@ int main() {
   if (mkdtemp(folder) == nullptr) return 1;
   const std::string path = std::string(folder) + "/BENCH.QBW";
   const std::string copy = std::string(folder) + "/COPY.QBW";
-  Generate(path);
+  qb::bench::GenerateFullSizeDatabase(path);
 
   qb::DatabaseSession session;
   session.database_path = path;
