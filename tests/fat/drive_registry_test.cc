@@ -1,9 +1,12 @@
 #include "platform/fat/drive_registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "fat/fat_fixture.h"
@@ -193,6 +196,33 @@ TEST_F(DriveRegistryTest, ChangerTakesLinksToImagesAndSkipsWhatIsNoFile) {
   EXPECT_EQ(MountError(drives_, 'A'), 0);
   drives_.DiskettePlaced("A:");
   EXPECT_EQ(drives_.LoadedImage('A'), "");
+}
+
+// The changer keeps its folder's listing while the folder is unchanged; a file added or
+// removed there since (which moves the folder's times) is seen at the next diskette.
+TEST_F(DriveRegistryTest, ChangerSeesImagesAddedAndRemovedAfterItListedTheFolder) {
+  const std::filesystem::path box = dir_.path() / "box";
+  std::filesystem::create_directory(box);
+  const std::string image =
+      FatImage(dir_.File("src.img"), "", 160, FatImage::Tool::kMformat).path();
+  std::filesystem::copy_file(image, box / "b.img");
+  // An hour old, so that the listing is kept.
+  const timespec old_times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, box.c_str(), old_times, 0), 0);
+  drives_.Map('A', {box.string()});
+  const auto next = [&] {
+    drives_.DiskettePlaced("A:");
+    return std::filesystem::path(drives_.LoadedImage('A')).filename().string();
+  };
+  EXPECT_EQ(next(), "b.img");
+  std::filesystem::copy_file(image, box / "c.img");
+  EXPECT_EQ(next(), "c.img");
+  EXPECT_EQ(drives_.ChangerImageCount('A'), 2);
+  std::filesystem::remove(box / "b.img");
+  ASSERT_EQ(utimensat(AT_FDCWD, box.c_str(), old_times, 0), 0);
+  EXPECT_EQ(drives_.ChangerImageCount('A'), 1);
+  EXPECT_EQ(next(), "");
+  EXPECT_EQ(next(), "c.img");
 }
 
 TEST_F(DriveRegistryTest, EmptyFolderIsAnEmptyChanger) {

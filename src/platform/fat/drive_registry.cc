@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/fat/dos_errors.h"
@@ -43,11 +44,11 @@ std::vector<std::string> ChangerImages(const std::string& folder) {
 
 void DriveRegistry::UseMap(const DriveMap& map) {
   map_loaded_ = true;
-  for (int i = 0; i < kDriveCount; ++i) drives_[i] = Drive{map[i], "", ""};
+  for (int i = 0; i < kDriveCount; ++i) drives_[i] = Drive{map[i], "", "", {}};
 }
 
 void DriveRegistry::Map(char letter, const DriveSource& source) {
-  if (Drive* drive = Find(letter)) *drive = Drive{source, "", ""};
+  if (Drive* drive = Find(letter)) *drive = Drive{source, "", "", {}};
 }
 
 DriveRegistry::Drive* DriveRegistry::Find(char letter) {
@@ -63,11 +64,38 @@ DriveRegistry::Drive* DriveRegistry::Find(char letter) {
   return &drives_[index];
 }
 
+const std::vector<std::string>& DriveRegistry::ImagesOf(Drive& drive) {
+  Listing& listing = drive.listing;
+  struct stat st;
+  if (::stat(drive.source->path.c_str(), &st) != 0) {
+    listing = Listing{};
+    return listing.images;
+  }
+  const auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (listing.trusted && listing.device == st.st_dev && listing.inode == st.st_ino &&
+      same(listing.modified, st.st_mtim) && same(listing.changed, st.st_ctim)) {
+    return listing.images;
+  }
+  listing.images = ChangerImages(drive.source->path);
+  listing.device = st.st_dev;
+  listing.inode = st.st_ino;
+  listing.modified = st.st_mtim;
+  listing.changed = st.st_ctim;
+  // A folder changed in the last two seconds may change again within its clock's grain (two
+  // seconds on FAT) without its time moving: such a listing is made again next time.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  listing.trusted = now.tv_sec - st.st_mtim.tv_sec > 2;
+  return listing.images;
+}
+
 void DriveRegistry::DiskettePlaced(std::string_view drive_text) {
   if (drive_text.empty()) return;
   Drive* drive = Find(drive_text[0]);
   if (!drive || !drive->source || !IsFolder(drive->source->path)) return;
-  const std::vector<std::string> images = ChangerImages(drive->source->path);
+  const std::vector<std::string>& images = ImagesOf(*drive);
   std::string next;
   if (drive->loaded.empty()) {
     if (!images.empty()) next = images.front();
@@ -82,14 +110,17 @@ void DriveRegistry::DiskettePlaced(std::string_view drive_text) {
 bool DriveRegistry::PutInImageWhere(char letter, const std::function<bool()>& wanted) {
   Drive* drive = Find(letter);
   if (!drive || !drive->source || !IsFolder(drive->source->path)) return false;
-  const Drive before = *drive;
-  for (const std::string& image : ChangerImages(drive->source->path)) {
+  const std::string loaded = drive->loaded;
+  const std::string current_directory = drive->current_directory;
+  // A copy: `wanted` reads the drive, which may list the folder again.
+  const std::vector<std::string> images = ImagesOf(*drive);
+  for (const std::string& image : images) {
     drive->loaded = image;
     drive->current_directory.clear();
     if (wanted()) return true;
   }
-  drive->loaded = before.loaded;
-  drive->current_directory = before.current_directory;
+  drive->loaded = loaded;
+  drive->current_directory = current_directory;
   return false;
 }
 
@@ -100,7 +131,7 @@ bool DriveRegistry::IsChanger(char letter) {
 
 int DriveRegistry::ChangerImageCount(char letter) {
   if (!IsChanger(letter)) return 0;
-  return static_cast<int>(ChangerImages(Find(letter)->source->path).size());
+  return static_cast<int>(ImagesOf(*Find(letter)).size());
 }
 
 std::optional<DriveSource> DriveRegistry::Source(char letter) {

@@ -3,6 +3,8 @@
 // It is a plain member of the Session; nothing is read until a drive is first used.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -65,12 +67,23 @@ class DriveRegistry {
   void SetCurrentDirectory(char letter, std::string directory);
 
  private:
+  // A changer folder's images as last listed, with what identified the folder then.
+  struct Listing {
+    bool trusted = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::vector<std::string> images;
+  };
   struct Drive {
     std::optional<DriveSource> source;
     std::string loaded;  // changer: the loaded image's name in the folder, "" when empty
     std::string current_directory;
+    Listing listing;
   };
   Drive* Find(char letter);
+  // The images of the changer's folder, listed again only when the folder has changed.
+  const std::vector<std::string>& ImagesOf(Drive& drive);
 
   bool map_loaded_ = false;
   std::array<Drive, kDriveCount> drives_{};
