@@ -225,6 +225,28 @@ TEST_F(DriveRegistryTest, ChangerSeesImagesAddedAndRemovedAfterItListedTheFolder
   EXPECT_EQ(next(), "c.img");
 }
 
+// An image mounted for reading is read once while it is unchanged; a change to it since (its
+// size or times move) is seen at the next mount, and a mount for writing is always fresh.
+TEST_F(DriveRegistryTest, AnImageChangedSinceItWasMountedIsReadAgain) {
+  FatImage image(dir_.File("a.img"), "FIRST", 720);
+  const timespec old_times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, image.path().c_str(), old_times, 0), 0);
+  drives_.Map('A', {image.path()});
+  const auto label = [&] { return drives_.Mount('A', false)->BootLabel(); };
+  EXPECT_EQ(label(), "FIRST      ");
+  EXPECT_EQ(label(), "FIRST      ");
+  image.Label("SECOND");
+  EXPECT_EQ(label(), "SECOND     ");
+  // Kept again once it is old; then changed and put back to the same times, which only its
+  // change time tells.
+  ASSERT_EQ(utimensat(AT_FDCWD, image.path().c_str(), old_times, 0), 0);
+  EXPECT_EQ(label(), "SECOND     ");
+  image.Label("THIRD");
+  ASSERT_EQ(utimensat(AT_FDCWD, image.path().c_str(), old_times, 0), 0);
+  EXPECT_EQ(label(), "THIRD      ");
+  EXPECT_EQ(drives_.Mount('A', true)->BootLabel(), "THIRD      ");
+}
+
 TEST_F(DriveRegistryTest, EmptyFolderIsAnEmptyChanger) {
   std::filesystem::create_directory(dir_.path() / "none");
   drives_.Map('A', {(dir_.path() / "none").string()});

@@ -44,11 +44,17 @@ std::vector<std::string> ChangerImages(const std::string& folder) {
 
 void DriveRegistry::UseMap(const DriveMap& map) {
   map_loaded_ = true;
-  for (int i = 0; i < kDriveCount; ++i) drives_[i] = Drive{map[i], "", "", {}};
+  for (int i = 0; i < kDriveCount; ++i) {
+    drives_[i] = Drive{};
+    drives_[i].source = map[i];
+  }
 }
 
 void DriveRegistry::Map(char letter, const DriveSource& source) {
-  if (Drive* drive = Find(letter)) *drive = Drive{source, "", "", {}};
+  if (Drive* drive = Find(letter)) {
+    *drive = Drive{};
+    drive->source = source;
+  }
 }
 
 DriveRegistry::Drive* DriveRegistry::Find(char letter) {
@@ -152,12 +158,44 @@ std::string DriveRegistry::LoadedImage(char letter) {
 }
 
 std::unique_ptr<FatVolume> DriveRegistry::Mount(char letter, bool for_writing) {
-  const Drive* drive = Find(letter);
+  Drive* drive = Find(letter);
   if (!drive || !drive->source) throw DosError("invalid drive", dos::kInvalidDrive);
   const std::string path = LoadedImage(letter);
   if (path.empty()) throw DosError("no diskette in the drive", dos::kDriveNotReady);
   const uint64_t offset = IsFolder(drive->source->path) ? 0 : drive->source->offset;
-  return std::make_unique<FatVolume>(OpenFileStorage(path, offset, for_writing));
+  Mounted& mounted = drive->mounted;
+  if (for_writing) {
+    mounted = Mounted{};
+    return std::make_unique<FatVolume>(OpenFileStorage(path, offset, true));
+  }
+  // Only an image file is kept: a drive's diskette may be changed without a trace.
+  struct stat before;
+  const bool image = ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
+  const auto same_file = [](const struct stat& a, const Mounted& m) {
+    return a.st_dev == m.device && a.st_ino == m.inode && a.st_size == m.size &&
+           a.st_mtim.tv_sec == m.modified.tv_sec && a.st_mtim.tv_nsec == m.modified.tv_nsec &&
+           a.st_ctim.tv_sec == m.changed.tv_sec && a.st_ctim.tv_nsec == m.changed.tv_nsec;
+  };
+  if (image && mounted.volume && mounted.path == path && mounted.offset == offset &&
+      same_file(before, mounted)) {
+    return std::make_unique<FatVolume>(*mounted.volume);
+  }
+  mounted = Mounted{};
+  auto volume = std::make_unique<FatVolume>(OpenFileStorage(path, offset, false));
+  // Kept only when the file did not change while it was read, and not in the last two
+  // seconds: a coarse clock could hide a change made right after it.
+  struct stat after;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (image && ::stat(path.c_str(), &after) == 0 && now.tv_sec - after.st_mtim.tv_sec > 2) {
+    Mounted candidate{path,          offset,        after.st_dev,  after.st_ino,
+                      after.st_size, after.st_mtim, after.st_ctim, nullptr};
+    if (same_file(before, candidate)) {
+      candidate.volume = std::make_unique<FatVolume>(*volume);
+      mounted = std::move(candidate);
+    }
+  }
+  return volume;
 }
 
 const std::string& DriveRegistry::CurrentDirectory(char letter) const {

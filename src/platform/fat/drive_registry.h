@@ -75,11 +75,23 @@ class DriveRegistry {
     timespec modified{}, changed{};
     std::vector<std::string> images;
   };
+  // The image last mounted for reading, with what identified the file then: the searches of
+  // one diskette each mount it, and the image is read once for all of them.
+  struct Mounted {
+    std::string path;
+    uint64_t offset = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    std::unique_ptr<FatVolume> volume;
+  };
   struct Drive {
     std::optional<DriveSource> source;
     std::string loaded;  // changer: the loaded image's name in the folder, "" when empty
     std::string current_directory;
     Listing listing;
+    Mounted mounted;
   };
   Drive* Find(char letter);
   // The images of the changer's folder, listed again only when the folder has changed.
