@@ -10,28 +10,21 @@
 #include "database/database_session.h"
 #include "database/open_database.h"
 #include "database/sort_disks.h"
-#include "prompt/prompter.h"
+#include "prompt/agreeing_prompter.h"
 
 namespace qb {
 namespace {
 
 // The texts the window would show, as lines of UTF-8: message boxes to standard error (they
 // are the refusals and failures), MESSAGE kept for the success line.
-class ShellPrompter : public Prompter {
+class ShellPrompter : public AgreeingPrompter {
  public:
-  explicit ShellPrompter(std::string typed) : typed_(std::move(typed)) {}
+  using AgreeingPrompter::AgreeingPrompter;
 
   Answer MessageBox(const std::string& text, const std::string&, Buttons, Icon) override {
     shell::Fail(Lines(text));
     return Answer::kOk;
   }
-  std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-    return typed_;
-  }
-  void Bell() override {}
-  void SetMessage(const std::string& text) override { message_ = text; }
-  std::string Message() const override { return message_; }
-  void SetBusy(bool) override {}
 
   // CP437 text with CR LF breaks as UTF-8 lines.
   static std::string Lines(const std::string& text) {
@@ -41,10 +34,6 @@ class ShellPrompter : public Prompter {
     }
     return out;
   }
-
- private:
-  std::string typed_;
-  std::string message_;
 };
 
 // Opens the database for the command and runs it; the success text goes to standard output.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fat/fat_fixture.h"
+#include "key_when.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -17,14 +18,10 @@
 namespace qb {
 namespace {
 
+using testing::KeyWhen;
 using testing::QuillboxBinary;
 using testing::TempDir;
 using testing::TmuxSession;
-
-void KeyWhen(TmuxSession& tmux, const std::string& ready, const std::string& key) {
-  ASSERT_TRUE(tmux.WaitForText(ready));
-  tmux.SendKey(key);
-}
 
 // The last row that shows `text`, -1 when none does.
 int LastRowWith(TmuxSession& tmux, const std::string& text) {

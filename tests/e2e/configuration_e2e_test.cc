@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "key_when.h"
 #include "platform/terminal/dos_colors.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -13,15 +14,10 @@
 namespace qb {
 namespace {
 
+using testing::KeyWhen;
 using testing::QuillboxBinary;
 using testing::TempDir;
 using testing::TmuxSession;
-
-// Presses `key` once `ready` shows, so no key reaches a form before it is up.
-void KeyWhen(TmuxSession& tmux, const std::string& ready, const std::string& key) {
-  ASSERT_TRUE(tmux.WaitForText(ready));
-  tmux.SendKey(key);
-}
 
 // The cell where `text` starts on the screen; (-1, -1) when it is not there.
 std::pair<int, int> Where(const TmuxSession& tmux, const std::string& text) {

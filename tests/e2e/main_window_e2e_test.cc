@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "key_when.h"
 #include "platform/forms/caption.h"
 #include "platform/forms/geometry.h"
 #include "platform/terminal/dos_colors.h"
@@ -17,6 +18,7 @@
 namespace qb {
 namespace {
 
+using testing::KeyWhen;
 using testing::QuillboxBinary;
 using testing::TempDir;
 using testing::TmuxSession;
@@ -37,12 +39,6 @@ std::string Quillbox(const std::vector<std::string>& args, const std::string& di
   std::vector<std::string> argv = {QuillboxBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
   return testing::RunOk(argv, dir);
-}
-
-// Presses `key` once `ready` shows, so no key reaches a box before it is up.
-void KeyWhen(TmuxSession& tmux, const std::string& ready, const std::string& key) {
-  ASSERT_TRUE(tmux.WaitForText(ready));
-  tmux.SendKey(key);
 }
 
 // Escape, then waits for the screen to change, so the next key is not read as Alt+key.
