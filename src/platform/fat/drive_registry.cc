@@ -153,16 +153,23 @@ bool DriveRegistry::IsMapped(char letter) {
 std::string DriveRegistry::LoadedImage(char letter) {
   const Drive* drive = Find(letter);
   if (!drive || !drive->source) return "";
-  if (!IsFolder(drive->source->path)) return drive->source->path;
-  return drive->loaded.empty() ? "" : drive->source->path + "/" + drive->loaded;
+  return LoadedPath(*drive, IsFolder(drive->source->path));
+}
+
+std::string DriveRegistry::LoadedPath(const Drive& drive, bool changer) {
+  if (!changer) return drive.source->path;
+  return drive.loaded.empty() ? "" : drive.source->path + "/" + drive.loaded;
 }
 
 std::unique_ptr<FatVolume> DriveRegistry::Mount(char letter, bool for_writing) {
   Drive* drive = Find(letter);
   if (!drive || !drive->source) throw DosError("invalid drive", dos::kInvalidDrive);
-  const std::string path = LoadedImage(letter);
+  const bool changer = IsFolder(drive->source->path);
+  const std::string path = !changer                ? drive->source->path
+                           : drive->loaded.empty() ? ""
+                                                   : drive->source->path + "/" + drive->loaded;
   if (path.empty()) throw DosError("no diskette in the drive", dos::kDriveNotReady);
-  const uint64_t offset = IsFolder(drive->source->path) ? 0 : drive->source->offset;
+  const uint64_t offset = changer ? 0 : drive->source->offset;
   Mounted& mounted = drive->mounted;
   if (for_writing) {
     mounted = Mounted{};

@@ -94,6 +94,8 @@ class DriveRegistry {
     Mounted mounted;
   };
   Drive* Find(char letter);
+  // What a mapped drive reads: the image or device, or the changer's loaded image ("" empty).
+  static std::string LoadedPath(const Drive& drive, bool changer);
   // The images of the changer's folder, listed again only when the folder has changed.
   const std::vector<std::string>& ImagesOf(Drive& drive);
 
