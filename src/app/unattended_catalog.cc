@@ -7,6 +7,7 @@
 #include "disk/disk_services.h"
 #include "disk/update_disk.h"
 #include "platform/fat/dos_errors.h"
+#include "platform/host/io_error.h"
 
 namespace qb {
 namespace {
@@ -14,11 +15,6 @@ namespace {
 constexpr char kUpdating[] = "Updating diskette ";
 constexpr char kUpdatingEnd[] = " in data base...";
 constexpr size_t kProgressColumns = 79;
-
-void Line(std::FILE* to, const std::string& text) {
-  std::fputs((text + "\n").c_str(), to);
-  std::fflush(to);
-}
 
 // A box's text on one line: its line and paragraph breaks as single blanks.
 std::string OneLine(const std::string& text) {
@@ -85,16 +81,16 @@ void UnattendedCatalog::BeginSource(const std::string& source, int diskettes) {
 
 void UnattendedCatalog::Finish() {
   EndDiskette();
+  CommitGroup();
   ClearProgress();
   if (stopped_ && placed_ < total_) {
-    Line(stderr, "Stopped: " + std::to_string(total_ - placed_) + " of " + std::to_string(total_) +
-                     " diskettes not read.");
+    Say(stderr, "Stopped: " + std::to_string(total_ - placed_) + " of " + std::to_string(total_) +
+                    " diskettes not read.");
   }
 }
 
 void UnattendedCatalog::Failed(const std::string& name, const std::string& reason) {
-  ClearProgress();
-  Line(stderr, name + ": " + reason);
+  Say(stderr, name + ": " + reason);
   ++failures_;
 }
 
@@ -146,8 +142,7 @@ Answer UnattendedCatalog::MessageBox(const std::string& text, const std::string&
   }
   if (title == kUpdateExistingTitle) {
     if (!skip_existing_) return Answer::kYes;
-    ClearProgress();
-    Line(stdout, "Disk " + LabelInDrive(session_) + " is in the database: skipped.");
+    Say(stdout, "Disk " + LabelInDrive(session_) + " is in the database: skipped.");
     outcome_ = Outcome::kSkipped;
     return Answer::kNo;
   }
@@ -157,8 +152,7 @@ Answer UnattendedCatalog::MessageBox(const std::string& text, const std::string&
   }
   // What else a run may show says what happened on the way (an archive whose names cannot
   // be read); it is passed on and declined.
-  ClearProgress();
-  Line(stderr, DisketteName() + ": " + Cp437ToUtf8(OneLine(text)));
+  Say(stderr, DisketteName() + ": " + Cp437ToUtf8(OneLine(text)));
   return Declining(buttons);
 }
 
@@ -173,8 +167,64 @@ void UnattendedCatalog::SetMessage(const std::string& text) {
 
 void UnattendedCatalog::DiskListChanged() {
   outcome_ = Outcome::kCatalogued;
+  if (group_) ++group_diskettes_;
+  Say(stdout, Cp437ToUtf8(message_), DisketteName());
+}
+
+DatabaseEdit* UnattendedCatalog::GroupEdit() {
+  if (!group_ && !stopped_ && session_.HasDatabase()) {
+    try {
+      group_.emplace(session_.database, DatabaseEdit::SlotWrites::kAtCommit);
+    } catch (const IoError&) {
+      return nullptr;  // the disk's own edit meets the same refusal and reports it
+    }
+    group_diskettes_ = 0;
+    group_began_ = std::chrono::steady_clock::now();
+  }
+  return group_ ? &*group_ : nullptr;
+}
+
+std::string UnattendedCatalog::WriteFailure() const {
+  return "Unable to write to database " + session_.database_path + ".";
+}
+
+void UnattendedCatalog::Say(std::FILE* to, const std::string& text, const std::string& catalogued) {
+  held_.push_back({to, text, catalogued});
+  if (!group_) ReleaseLines();
+}
+
+void UnattendedCatalog::ReleaseLines() {
+  if (held_.empty()) return;
   ClearProgress();
-  Line(stdout, Cp437ToUtf8(message_));
+  for (const HeldLine& line : held_) {
+    std::fputs((line.text + "\n").c_str(), line.to);
+    std::fflush(line.to);
+  }
+  held_.clear();
+}
+
+void UnattendedCatalog::CommitGroup() {
+  if (group_) {
+    try {
+      group_->Commit();
+    } catch (const IoError&) {
+      GiveUpGroup();
+      return;
+    }
+    group_.reset();
+  }
+  ReleaseLines();
+}
+
+void UnattendedCatalog::GiveUpGroup() {
+  group_.reset();
+  for (HeldLine& line : held_) {
+    if (line.catalogued.empty()) continue;
+    line = {stderr, line.catalogued + ": " + WriteFailure(), ""};
+    ++failures_;
+  }
+  stopped_ = true;
+  ReleaseLines();
 }
 
 void UnattendedCatalog::CatalogProgress(size_t records) {
@@ -184,11 +234,15 @@ void UnattendedCatalog::CatalogProgress(size_t records) {
 void UnattendedCatalog::EndDiskette() {
   if (outcome_ == Outcome::kReading) {
     // UpdateDisk began and ended without a disk written: its MESSAGE says why (the database
-    // could not be written), and nothing more is tried.
+    // could not be written, and the group with this disk undone), and nothing more is tried.
     Fail(Cp437ToUtf8(message_.empty() ? "not catalogued." : message_));
-    stopped_ = true;
+    GiveUpGroup();
   }
   outcome_ = Outcome::kNone;
+  if (group_ && (group_diskettes_ >= kGroupDiskettes ||
+                 std::chrono::steady_clock::now() - group_began_ >= kGroupTime)) {
+    CommitGroup();
+  }
   if (!stopped_ && !session_.HasDatabase()) {
     Failed(session_.database_path, "the database could not be read again; nothing more tried.");
     stopped_ = true;

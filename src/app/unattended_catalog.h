@@ -3,11 +3,21 @@
 // when told to skip, to updating) and reports each diskette: the closing MESSAGE on standard
 // output, the reason it was not catalogued on standard error. It writes no diskette: it never
 // agrees to label one.
+//
+// The disks are written in groups (up to kGroupDiskettes, or what a second reads), their
+// records landing together at the group's end: a flush or two per group rather than per disk.
+// A diskette's lines are held until its group is kept, so a line that says a disk was
+// catalogued is never printed before the database holds it; a group the database refuses is
+// undone whole and each of its diskettes reported not catalogued.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "database/database_edit.h"
 #include "disk/catalog_window.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
@@ -43,9 +53,18 @@ class UnattendedCatalog : public Prompter, public CatalogWindow {
 
   void DiskListChanged() override;
   void CatalogProgress(size_t records) override;
+  DatabaseEdit* GroupEdit() override;
+
+  static constexpr int kGroupDiskettes = 64;
+  static constexpr std::chrono::seconds kGroupTime{1};
 
  private:
   enum class Outcome { kNone, kReading, kCatalogued, kSkipped, kFailed };
+  struct HeldLine {
+    std::FILE* to;
+    std::string text;
+    std::string catalogued;  // the diskette whose disk the line says was written, if any
+  };
 
   // The diskette in the drive: the image of a folder, else the source itself.
   std::string DisketteName() const;
@@ -55,6 +74,14 @@ class UnattendedCatalog : public Prompter, public CatalogWindow {
   void Fail(const std::string& reason);
   void DrawProgress(const std::string& label, size_t records);
   void ClearProgress();
+  // A line for standard output or error, held while a group is open.
+  void Say(std::FILE* to, const std::string& text, const std::string& catalogued = "");
+  void ReleaseLines();
+  // Keeps the open group and prints its lines; a group the file refuses is given up.
+  void CommitGroup();
+  // The group's edit was undone: its diskettes were not catalogued, and nothing more is tried.
+  void GiveUpGroup();
+  std::string WriteFailure() const;
 
   Session& session_;
   bool skip_existing_;
@@ -70,6 +97,11 @@ class UnattendedCatalog : public Prompter, public CatalogWindow {
   size_t progress_width_ = 0;
   bool stopped_ = false;
   int failures_ = 0;
+
+  std::optional<DatabaseEdit> group_;
+  int group_diskettes_ = 0;
+  std::chrono::steady_clock::time_point group_began_;
+  std::vector<HeldLine> held_;
 };
 
 }  // namespace qb

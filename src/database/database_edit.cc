@@ -32,12 +32,13 @@ const Database& Writable(const Database& database) {
 
 }  // namespace
 
-DatabaseEdit::DatabaseEdit(Database& database)
+DatabaseEdit::DatabaseEdit(Database& database, SlotWrites slot_writes)
     : database_((Writable(database), database)),
       generation_(database.file_generation_),
       length_(LengthOfOpen(database.file_)),
       dead_file_records_(database.dead_file_records),
-      dead_bytes_(database.dead_bytes) {}
+      dead_bytes_(database.dead_bytes),
+      slot_writes_(slot_writes) {}
 
 DatabaseEdit::~DatabaseEdit() {
   if (state_ == State::kCommitted || state_ == State::kUndone) return;
@@ -119,41 +120,65 @@ void DatabaseEdit::WriteSlot(int slot, const DiskRecord& record) {
         slot > static_cast<int>(database_.disks.size())) {
       throw IoError("no slot " + std::to_string(slot) + " in the open database", EINVAL);
     }
-    KeepSlot(slot);
+    const bool written_before = KeepSlot(slot);
     database_.disk(slot) = record;
-    uint8_t bytes[kDiskRecordSize];
-    EncodeDiskRecord(record, bytes);
-    OverwriteBytes(SlotPosition(slot), bytes);
+    if (slot_writes_ == SlotWrites::kAtOnce) {
+      WriteSlotBytes(slot);
+    } else if (!written_before) {
+      held_slots_.push_back(slot);
+    }
   });
+}
+
+void DatabaseEdit::WriteSlotBytes(int slot) {
+  uint8_t bytes[kDiskRecordSize];
+  EncodeDiskRecord(database_.disk(slot), bytes);
+  OverwriteBytes(SlotPosition(slot), bytes);
 }
 
 void DatabaseEdit::RaiseDeadCounters(int64_t file_records, int64_t bytes) {
   Run([&] {
-    uint8_t field[4];
-    const int32_t records_after = RaisedDeadCounter(database_.dead_file_records, file_records);
-    const int32_t bytes_after = RaisedDeadCounter(database_.dead_bytes, bytes);
-    if (records_after != database_.dead_file_records || bytes_after != database_.dead_bytes) {
+    const int32_t records_before = database_.dead_file_records;
+    const int32_t bytes_before = database_.dead_bytes;
+    database_.dead_file_records = RaisedDeadCounter(records_before, file_records);
+    database_.dead_bytes = RaisedDeadCounter(bytes_before, bytes);
+    if (slot_writes_ == SlotWrites::kAtCommit) return;
+    if (database_.dead_file_records != records_before || database_.dead_bytes != bytes_before) {
       Flush();
     }
-    if (records_after != database_.dead_file_records) {
-      database_.dead_file_records = records_after;
-      PutInt32(field, records_after);
-      OverwriteBytes(kDeadFileRecordsPosition, field);
-    }
-    if (bytes_after != database_.dead_bytes) {
-      database_.dead_bytes = bytes_after;
-      PutInt32(field, bytes_after);
-      OverwriteBytes(kDeadBytesPosition, field);
-    }
+    WriteCounters(records_before, bytes_before);
   });
+}
+
+// Each counter that differs from what the file holds, written in its place. The memory is
+// already raised: an undo restores it.
+void DatabaseEdit::WriteCounters(int32_t records_in_file, int32_t bytes_in_file) {
+  uint8_t field[4];
+  if (database_.dead_file_records != records_in_file) {
+    PutInt32(field, database_.dead_file_records);
+    OverwriteBytes(kDeadFileRecordsPosition, field);
+  }
+  if (database_.dead_bytes != bytes_in_file) {
+    PutInt32(field, database_.dead_bytes);
+    OverwriteBytes(kDeadBytesPosition, field);
+  }
+}
+
+void DatabaseEdit::WriteHeld() {
+  Flush();
+  for (const int slot : held_slots_) WriteSlotBytes(slot);
+  Flush();
+  WriteCounters(dead_file_records_, dead_bytes_);
 }
 
 void DatabaseEdit::Commit() {
   Run([&] {
+    if (slot_writes_ == SlotWrites::kAtCommit) WriteHeld();
     Flush();
     state_ = State::kCommitted;
     overwritten_.clear();
     slots_.clear();
+    held_slots_.clear();
   });
 }
 
@@ -235,10 +260,11 @@ void DatabaseEdit::Flush() {
   unflushed_append_ = false;
 }
 
-void DatabaseEdit::KeepSlot(int slot) {
+bool DatabaseEdit::KeepSlot(int slot) {
   const bool kept = std::any_of(slots_.begin(), slots_.end(),
                                 [slot](const auto& entry) { return entry.first == slot; });
   if (!kept) slots_.emplace_back(slot, database_.disk(slot));
+  return kept;
 }
 
 void DatabaseEdit::RestoreMemory() {

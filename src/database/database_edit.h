@@ -27,8 +27,14 @@ namespace qb {
 // database is reopened or closed it writes nothing more, its undo included.
 class DatabaseEdit {
  public:
+  // When the disk records and dead counters an edit writes reach the file. kAtOnce: each as it
+  // is written, after a flush of what was appended before it. kAtCommit: the disk table and the
+  // counters change at once, the file at Commit, after one flush of everything appended; a group
+  // of disks then costs three flushes in all rather than two or three each.
+  enum class SlotWrites { kAtOnce, kAtCommit };
+
   // Begins an edit of the open database file; IoError when none is open.
-  explicit DatabaseEdit(Database& database);
+  explicit DatabaseEdit(Database& database, SlotWrites slot_writes = SlotWrites::kAtOnce);
   ~DatabaseEdit();
   DatabaseEdit(const DatabaseEdit&) = delete;
   DatabaseEdit& operator=(const DatabaseEdit&) = delete;
@@ -59,7 +65,8 @@ class DatabaseEdit {
   void RaiseDeadCounters(int64_t file_records, int64_t bytes);
 
   // --- End ---
-  // Keeps everything written; later writes throw.
+  // Keeps everything written (the held disk records first, then the counters, each after a
+  // flush); later writes throw.
   void Commit();
   // Undoes the edit; true when the file is back as it was (false after Commit). The disk table
   // and the counters are restored even when the file is not.
@@ -85,20 +92,27 @@ class DatabaseEdit {
   bool PutBack(const Overwritten& old);
   // Makes what was written so far durable, when anything was.
   void Flush();
-  void KeepSlot(int slot);
+  // Keeps the slot's record before its first write; whether it was kept already.
+  bool KeepSlot(int slot);
   void RestoreMemory();
+  // kAtCommit: the held disk records, then the changed counters, written and flushed.
+  void WriteHeld();
+  void WriteSlotBytes(int slot);
+  void WriteCounters(int32_t records_in_file, int32_t bytes_in_file);
 
   Database& database_;
   const uint64_t generation_;
   const int64_t length_;  // the file's length when the edit began
   const int32_t dead_file_records_;
   const int32_t dead_bytes_;
+  const SlotWrites slot_writes_;
   State state_ = State::kOpen;
   bool appended_ = false;
   bool unflushed_append_ = false;                  // bytes appended since the last Flush
   bool unflushed_ = false;                         // anything written since the last Flush
   std::vector<std::pair<int, DiskRecord>> slots_;  // each slot's record before its first write
   std::vector<Overwritten> overwritten_;           // in the order written
+  std::vector<int> held_slots_;                    // kAtCommit: slots written, first write order
 };
 
 }  // namespace qb

@@ -221,4 +221,12 @@ bool OpenDatabase(DatabaseSession& session, Prompter& prompter) {
   return OpenDatabaseFile(session, prompter, /*may_convert=*/true);
 }
 
+void AddToInUseOrder(Database& database, int16_t slot) {
+  std::vector<int16_t>& order = database.in_use_order;
+  const auto at = std::lower_bound(order.begin(), order.end(), slot);
+  if (at != order.end() && *at == slot) return;
+  order.insert(at, slot);
+  database.disks_in_use_count = static_cast<int16_t>(order.size());
+}
+
 }  // namespace qb

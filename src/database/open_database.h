@@ -40,6 +40,10 @@ void SetNoDatabase(DatabaseSession& session);
 // Closes the file and empties `database` (figures 0, lists empty). Never throws.
 void ClearDatabase(Database& database);
 
+// A slot just written in use, taken into the in-use order and count without reading the file
+// again, for writers that keep the database open across many disks.
+void AddToInUseOrder(Database& database, int16_t slot);
+
 // The status figures from a file of `length` bytes (exposed for the tests of the rules).
 // Wasted space: 0 without disks in use or without a data area; else (20 x dead file records,
 // wrapped to 32 bits, + dead bytes) / data area x 100, halves to even, held to the int32 range.

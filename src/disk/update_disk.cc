@@ -1,5 +1,7 @@
 #include "disk/update_disk.h"
 
+#include <optional>
+
 #include "base/cp437.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -113,13 +115,15 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   record.directory_count = static_cast<int16_t>(walk.block.directories.size());
 
   // Block first, then the slot that points to it, then the counters; a failure at any step
-  // puts back what was written before it.
+  // puts back what was written before it (in a group, the whole group).
+  DatabaseEdit* const group = window.GroupEdit();
   try {
-    DatabaseEdit edit(db);
+    std::optional<DatabaseEdit> own;
+    DatabaseEdit& edit = group ? *group : own.emplace(db);
     record.data_position = edit.AppendDiskBlock(walk.block);
     edit.WriteSlot(slot, record);
     if (is_update) edit.RaiseDeadCounters(old.file_records, old.header_bytes);
-    edit.Commit();
+    if (!group) edit.Commit();
   } catch (const IoError&) {
     prompter.Bell();
     prompter.SetMessage("Unable to write to database " + Utf8ToCp437(session.database_path) + ".");
@@ -132,7 +136,11 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   if (walk.record_limit_reached) closing += kRecordLimitNote;
   closing += LeftOutNote(walk.left_out);
   prompter.SetMessage(closing);
-  OpenDatabase(session, prompter);
+  if (group) {
+    AddToInUseOrder(db, static_cast<int16_t>(slot));
+  } else {
+    OpenDatabase(session, prompter);
+  }
   window.DiskListChanged();
   prompter.SetBusy(false);
 }

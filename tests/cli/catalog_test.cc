@@ -147,6 +147,21 @@ TEST_F(CatalogTest, AFailedDatabaseWriteEndsTheRunAndChangesNothing) {
                           ".\n"
                           "Stopped: 11 of 12 diskettes not read.\n");
   EXPECT_TRUE(ReadFileBytes(db) == bytes);
+
+  // Room for the first disk's block only: the second one fails, and the first, written in the
+  // same group, is undone with it and not reported catalogued.
+  const std::string probe = NewDatabase("PROBE.QBW");
+  ASSERT_EQ(Catalog({probe, Image("01")}).status, 0);
+  const size_t first_block = ReadFileBytes(probe).size() - bytes.size();
+  {
+    const testing::FileSizeLimit limit(bytes.size() + first_block + 10);
+    r = Catalog({db, Image("01"), Image("09"), Image("05")});
+  }
+  EXPECT_EQ(r.status, 1);
+  const std::string refused = ": Unable to write to database " + db + ".\n";
+  EXPECT_EQ(r.output, Image("01") + refused + Image("09") + refused +
+                          "Stopped: 1 of 3 diskettes not read.\n");
+  EXPECT_TRUE(ReadFileBytes(db) == bytes);
 }
 
 TEST_F(CatalogTest, ArchiveNamesAsTheConfigurationSaysUnlessTold) {
@@ -184,9 +199,11 @@ TEST_F(CatalogTest, AProgressLineOnATerminal) {
   EXPECT_NE(r.output.find(first + "0 files"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\rdiskette 2 of 2: " + Image("09") + " MANY, 1000 files"),
             std::string::npos);
-  // Each line starts on a cleared line: the progress is blanked out before it.
-  const size_t added = r.output.find("Disk MANY added to database O.K.");
-  ASSERT_NE(added, std::string::npos);
+  // The lines start on a cleared line: the progress is blanked out before them.
+  const size_t added = r.output.find(
+      "Disk BOX01 added to database O.K.\r\n"
+      "Disk MANY added to database O.K.\r\n");
+  ASSERT_NE(added, std::string::npos) << r.output;
   EXPECT_EQ(r.output.substr(added - 2, 2), " \r");
   EXPECT_TRUE(r.output.ends_with("Disk MANY added to database O.K.\r\n")) << r.output;
 }

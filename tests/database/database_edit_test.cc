@@ -443,6 +443,68 @@ TEST_F(DatabaseEditTest, WritesBeyondTheirPlaceAreRefused) {
   }
 }
 
+// A group of disks in one edit whose disk records wait for Commit: the blocks appended, one
+// flush, every record, one flush, the counters, one flush. Until then the file's own bytes are
+// untouched; a kill at any write leaves every disk readable, and a fault at any write leaves
+// everything as it was.
+TEST_F(DatabaseEditTest, HeldDiskRecordsLandAtCommitAfterTheirBlocks) {
+  const std::vector<Change> changes = Changes();
+  std::vector<Step> group = changes[0].steps;  // a disk added in slot 3
+  group.insert(group.end(), changes[1].steps.begin(), changes[1].steps.end());  // 1 updated
+  group.push_back(
+      [](DatabaseEdit& e, Database&, Scratch& s) { s.position = e.AppendDiskBlock(NewBlock()); });
+  group.push_back([](DatabaseEdit& e, Database&, Scratch& s) {
+    e.WriteSlot(4, RecordOf(NewBlock(), "OTHER", s.position));
+  });
+  const auto run = [&](bool commit) {
+    DatabaseEdit edit(db_, DatabaseEdit::SlotWrites::kAtCommit);
+    for (const Step& step : group) step(edit, db_, scratch_);
+    if (commit) edit.Commit();
+  };
+
+  const State before = Now();
+  {
+    const testing::WriteFaults log("EDIT.QBW", 0, testing::WriteFaults::Mode::kFail);
+    DatabaseEdit edit(db_, DatabaseEdit::SlotWrites::kAtCommit);
+    for (const Step& step : group) step(edit, db_, scratch_);
+    EXPECT_EQ(Now().file.substr(0, before.file.size()), before.file);
+    EXPECT_FALSE(db_.disk(3).IsFree());  // the table is written at once
+    EXPECT_EQ(db_.dead_file_records, before.dead_file_records + 4);
+    edit.Commit();
+    EXPECT_EQ(log.calls(), "wwwswwwswws");
+  }
+  Database fresh;
+  ASSERT_EQ(ReadDatabase(path_, BinaryFile::Mode::kReadOnly, fresh), ReadOutcome::kOpened);
+  EXPECT_EQ(std::memcmp(fresh.disks.begin(), db_.disks.begin(), 4 * sizeof(DiskRecord)), 0);
+  EXPECT_EQ(fresh.dead_file_records, db_.dead_file_records);
+  EXPECT_EQ(fresh.in_use_order, (std::vector<int16_t>{1, 2, 3, 4}));
+
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    SetUp();
+    bool reached = false;
+    {
+      const testing::WriteFaults stop("EDIT.QBW", n, testing::WriteFaults::Mode::kStop);
+      try {
+        run(true);
+      } catch (const IoError&) {
+      }
+      EXPECT_TRUE(testing::EveryDiskReadable(path_));
+      reached = stop.reached();
+    }
+    if (!reached) break;
+    SetUp();
+    {
+      const testing::WriteFaults fail("EDIT.QBW", n, testing::WriteFaults::Mode::kFail);
+      EXPECT_THROW(run(true), IoError);
+    }
+    EXPECT_EQ(Now(), before);
+  }
+  SetUp();
+  run(false);  // never committed: undone
+  EXPECT_EQ(Now(), before);
+}
+
 // Counters near the top of their range (a damaged or hostile header) wrap; an amount of 0
 // writes nothing at all.
 TEST_F(DatabaseEditTest, DeadCountersWrapAndStayUnwrittenWhenUnchanged) {

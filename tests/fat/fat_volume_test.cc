@@ -72,6 +72,39 @@ TEST_F(FatVolumeTest, ReadsFragmentedFilesInAnyPieces) {
   EXPECT_EQ(file.ReadAt(text.size() - 1, &byte, 5), 1u);
 }
 
+// Storage that counts the bytes read through it.
+class CountingStorage : public MemoryStorage {
+ public:
+  using MemoryStorage::MemoryStorage;
+  void Read(uint64_t position, uint8_t* out, size_t count) override {
+    bytes_read += count;
+    MemoryStorage::Read(position, out, count);
+  }
+  uint64_t bytes_read = 0;
+};
+
+// A volume mounted for reading reads each directory once, for itself and its copies; one that
+// may be written reads it each time, so that it sees its own writes.
+TEST_F(FatVolumeTest, ADirectoryIsReadOnceWhileTheVolumeIsReadOnly) {
+  FatImage image(dir_.File("d.img"), "", 1440);
+  image.Directory("SUB").File("SUB/A.TXT", "a");
+  for (const bool read_only : {true, false}) {
+    SCOPED_TRACE(read_only ? "read-only" : "writable");
+    auto storage = std::make_shared<CountingStorage>(Bytes(image), read_only);
+    FatVolume volume(storage);
+    const uint64_t mounted = storage->bytes_read;
+    const Directory root = volume.ReadDirectory(0);
+    const uint32_t sub = root.Entry(SlotOf(root, "SUB")).first_cluster();
+    volume.ReadDirectory(sub);
+    const uint64_t once = storage->bytes_read - mounted;
+    EXPECT_EQ(once, 224 * 32 + 512u);
+    FatVolume copy = volume;
+    EXPECT_EQ(SlotOf(copy.ReadDirectory(0), "SUB"), SlotOf(root, "SUB"));
+    EXPECT_EQ(SlotOf(volume.ReadDirectory(sub), "A.TXT"), 2u);
+    EXPECT_EQ(storage->bytes_read - mounted, read_only ? once : 2 * once);
+  }
+}
+
 TEST_F(FatVolumeTest, ReadsLabelFromRootAndBootSector) {
   FatImage image(dir_.File("l.img"), "BOOTLBL", 1440);
   image.File("X.TXT", "x").Label("ROOTLBL");

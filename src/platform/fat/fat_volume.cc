@@ -49,6 +49,19 @@ FatVolume::FatVolume(std::shared_ptr<Storage> storage)
            ReadBytes(*storage_, geometry_.FatOffset(0), LoadedFatBytes(geometry_))) {}
 
 Directory FatVolume::ReadDirectory(uint32_t first_cluster) {
+  if (!storage_->ReadOnly()) return ReadDirectoryFromStorage(first_cluster);
+  if (const auto kept = kept_->by_cluster.find(first_cluster); kept != kept_->by_cluster.end()) {
+    return kept->second;
+  }
+  Directory dir = ReadDirectoryFromStorage(first_cluster);
+  if (kept_->bytes + dir.bytes.size() <= kKeptDirectoryBytes) {
+    kept_->bytes += dir.bytes.size();
+    kept_->by_cluster.emplace(first_cluster, dir);
+  }
+  return dir;
+}
+
+Directory FatVolume::ReadDirectoryFromStorage(uint32_t first_cluster) {
   Directory dir;
   dir.first_cluster = first_cluster;
   if (first_cluster == 0) {

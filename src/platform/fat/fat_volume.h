@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,11 @@ class FatVolume {
 
   // The root (cluster 0) or the subdirectory whose chain starts at `first_cluster`. A cluster
   // that is no data cluster throws DosError 31; a chain that breaks gives what came before
-  // with `damaged` set.
+  // with `damaged` set. A volume mounted for reading reads each directory once (up to
+  // kKeptDirectoryBytes in all), for itself and its copies: the walk of a diskette searches
+  // every path from the root.
   Directory ReadDirectory(uint32_t first_cluster);
+  static constexpr size_t kKeptDirectoryBytes = size_t{4} << 20;
 
   // The slot of the first label entry of the root, if any.
   static std::optional<size_t> FindLabel(const Directory& root);
@@ -69,7 +73,15 @@ class FatVolume {
   // `dir_cluster`: files' chains, directories' chains, the directories below them.
   std::vector<bool> ClustersReachedByOthers(uint32_t dir_cluster, size_t slot);
 
+  Directory ReadDirectoryFromStorage(uint32_t first_cluster);
+
+  struct KeptDirectories {
+    std::map<uint32_t, Directory> by_cluster;
+    size_t bytes = 0;
+  };
+
   std::shared_ptr<Storage> storage_;
+  std::shared_ptr<KeptDirectories> kept_ = std::make_shared<KeptDirectories>();
   std::vector<uint8_t> boot_;  // the first sector; filled while geometry_ is read
   FatGeometry geometry_;
   FatTable fat_;
