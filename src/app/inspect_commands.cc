@@ -16,6 +16,9 @@
 namespace qb {
 namespace {
 
+// Long listings are written in pieces of about this size, so their memory stays small.
+constexpr size_t kOutputPiece = size_t{64} << 10;
+
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -96,7 +99,7 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
     const LoadedDisk disk = records > 0 ? LoadDisk(db, slot) : LoadedDisk();
     // The comments lie after the block: one reader brings them in a few large reads.
     BlockReader comments(db);
-    out.reserve(static_cast<size_t>(records) * 64);
+    out.reserve(kOutputPiece + 1024);
     // Walk the headers alongside the records, each record under the header before it.
     size_t directory = 0;
     int left_in_directory = 0;
@@ -120,6 +123,10 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
       out += '\t';
       AppendCp437AsUtf8(comments.CommentReadingAhead(file.comment_position), out);
       out += '\n';
+      if (out.size() >= kOutputPiece) {
+        Print(out);
+        out.clear();
+      }
     }
   } catch (const IoError&) {
     return Fail(ReadError(database_path));

@@ -171,17 +171,19 @@ void UnattendedCatalog::DiskListChanged() {
   Say(stdout, Cp437ToUtf8(message_), DisketteName());
 }
 
-DatabaseEdit* UnattendedCatalog::GroupEdit() {
+std::optional<CatalogGroup> UnattendedCatalog::Group() {
   if (!group_ && !stopped_ && session_.HasDatabase()) {
     try {
       group_.emplace(session_.database, DatabaseEdit::SlotWrites::kAtCommit);
     } catch (const IoError&) {
-      return nullptr;  // the disk's own edit meets the same refusal and reports it
+      return std::nullopt;  // the disk's own edit meets the same refusal and reports it
     }
     group_diskettes_ = 0;
     group_began_ = std::chrono::steady_clock::now();
+    if (!lookup_) lookup_.emplace(session_.database);
   }
-  return group_ ? &*group_ : nullptr;
+  if (!group_) return std::nullopt;
+  return CatalogGroup{&*group_, &*lookup_};
 }
 
 std::string UnattendedCatalog::WriteFailure() const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "database/database_edit.h"
+#include "database/disk_lookup.h"
 #include "disk/catalog_window.h"
 #include "prompt/prompter.h"
 #include "session/session.h"
@@ -53,7 +54,7 @@ class UnattendedCatalog : public Prompter, public CatalogWindow {
 
   void DiskListChanged() override;
   void CatalogProgress(size_t records) override;
-  DatabaseEdit* GroupEdit() override;
+  std::optional<CatalogGroup> Group() override;
 
   static constexpr int kGroupDiskettes = 64;
   static constexpr std::chrono::seconds kGroupTime{1};
@@ -99,6 +100,7 @@ class UnattendedCatalog : public Prompter, public CatalogWindow {
   int failures_ = 0;
 
   std::optional<DatabaseEdit> group_;
+  std::optional<DiskLookup> lookup_;  // for the whole run
   int group_diskettes_ = 0;
   std::chrono::steady_clock::time_point group_began_;
   std::vector<HeldLine> held_;

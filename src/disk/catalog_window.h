@@ -3,11 +3,21 @@
 // benchmark need nothing of a window.
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 
 namespace qb {
 
 class DatabaseEdit;
+class DiskLookup;
+
+// Where a caller that commits a group of diskettes at once has the disks written: its edit, and
+// the lookup of names and free slots it keeps in step with the table.
+struct CatalogGroup {
+  DatabaseEdit* edit;
+  DiskLookup* lookup;
+};
 
 class CatalogWindow {
  public:
@@ -22,10 +32,9 @@ class CatalogWindow {
   virtual void DiskListChanged() {}
   // The walk has built this many file records of the diskette so far (after each directory).
   virtual void CatalogProgress(size_t records) {}
-  // The edit a disk is written into when the caller commits a group of diskettes at once;
-  // nullptr: each disk is written by an edit of its own, committed at once, and the database
-  // is read again.
-  virtual DatabaseEdit* GroupEdit() { return nullptr; }
+  // The group a disk is written into; none: each disk is written by an edit of its own,
+  // committed at once, and the database is read again.
+  virtual std::optional<CatalogGroup> Group() { return std::nullopt; }
 };
 
 }  // namespace qb

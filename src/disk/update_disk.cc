@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "database/database_edit.h"
 #include "database/disk_block.h"
+#include "database/disk_lookup.h"
 #include "database/open_database.h"
 #include "disk/carry_comments.h"
 #include "disk/catalog_directory.h"
@@ -77,7 +78,8 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   const std::string disk_name = PadRight(label, kDiskNameWidth);
   const std::string name(TrimRight(disk_name));
 
-  int slot = FindDiskInUse(db, disk_name);
+  const std::optional<CatalogGroup> group = window.Group();
+  int slot = group ? group->lookup->InUse(disk_name) : FindDiskInUse(db, disk_name);
   const bool is_update = slot != 0;
   OldBlock old;
   if (is_update) {
@@ -87,7 +89,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
     }
     old = ReadOldBlock(db, slot);
   } else {
-    slot = FindFreeSlot(db);
+    slot = group ? group->lookup->FirstFree() : FindFreeSlot(db);
     if (slot == 0) {
       prompter.Bell();
       prompter.MessageBox(
@@ -116,10 +118,10 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
 
   // Block first, then the slot that points to it, then the counters; a failure at any step
   // puts back what was written before it (in a group, the whole group).
-  DatabaseEdit* const group = window.GroupEdit();
+  const DiskRecord before = db.disk(slot);
   try {
     std::optional<DatabaseEdit> own;
-    DatabaseEdit& edit = group ? *group : own.emplace(db);
+    DatabaseEdit& edit = group ? *group->edit : own.emplace(db);
     record.data_position = edit.AppendDiskBlock(walk.block);
     edit.WriteSlot(slot, record);
     if (is_update) edit.RaiseDeadCounters(old.file_records, old.header_bytes);
@@ -137,6 +139,7 @@ void UpdateDisk(Session& session, Prompter& prompter, CatalogWindow& window,
   closing += LeftOutNote(walk.left_out);
   prompter.SetMessage(closing);
   if (group) {
+    group->lookup->Written(slot, before, record);
     AddToInUseOrder(db, static_cast<int16_t>(slot));
   } else {
     OpenDatabase(session, prompter);
