@@ -1,6 +1,8 @@
 // Listing every directory of 500 1.44M diskette images: our disk services (FindFirst/FindNext
-// over the FAT layer, one mount per search) against `mdir -/ -a -i IMAGE ::` run once per image,
-// as a user would from a shell. Prints both times and the ratio. The images are generated once
+// over the FAT layer) called in this process, against `mdir -/ -a -i IMAGE ::` run once per
+// image. The two sides differ in kind: mdir pays a process start per image, so its start-up
+// alone (mdir of an empty image) is timed too and the ratio given both with and without it.
+// The whole program against whole processes is catalog_bench. The images are generated once
 // into a temporary folder (20 different diskettes, 25 copies of each) and removed afterwards.
 
 #include <chrono>
@@ -106,10 +108,20 @@ int main() {
     }
   });
 
-  std::printf("entries listed by us:      %d\n", ours_entries);
-  std::printf("quillbox disk services:    %.3f s\n", ours);
-  std::printf("mdir -/ -a, one per image: %.3f s%s\n", mdir, mdir_failures ? " (failures!)" : "");
-  std::printf("ratio mdir / ours:         %.1f x\n", mdir / ours);
+  const fs::path empty = work / "empty.img";
+  Must({"mkfs.fat", "-C", empty.string(), "1440"});
+  const double start_up = Seconds([&] {
+    for (size_t i = 0; i < paths.size(); ++i) {
+      mdir_failures += Spawn({"mdir", "-/", "-a", "-i", empty.string(), "::"}) != 0;
+    }
+  });
+
+  std::printf("entries listed by us:        %d\n", ours_entries);
+  std::printf("quillbox disk services:      %.3f s (in this process)\n", ours);
+  std::printf("mdir -/ -a, one per image:   %.3f s%s\n", mdir, mdir_failures ? " (failures!)" : "");
+  std::printf("mdir of an empty image x500: %.3f s (its start-up)\n", start_up);
+  std::printf("ratio mdir / ours:           %.1f x, %.1f x without mdir's start-up\n", mdir / ours,
+              (mdir - start_up) / ours);
   fs::remove_all(work);
   return ours < mdir && mdir_failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "disk/update_disk.h"
 
+#include <cstring>
 #include <optional>
 
 #include "base/cp437.h"
@@ -26,8 +27,15 @@ Answer AskToUpdate(Prompter& prompter, std::string_view name) {
 }
 
 int FindDiskInUse(const Database& db, const std::string& label) {
+  if (label.size() != kDiskNameWidth) return 0;  // stored names are padded to their width
+  // The first eight bytes of each name rule out almost every disk before the full comparison.
+  uint64_t prefix = 0;
+  std::memcpy(&prefix, label.data(), sizeof prefix);
   for (int16_t slot : db.in_use_order) {
-    if (db.disk(slot).disk_name == label) return slot;
+    const char* name = db.disk(slot).disk_name.data();
+    uint64_t first = 0;
+    std::memcpy(&first, name, sizeof first);
+    if (first == prefix && db.disk(slot).disk_name == label) return slot;
   }
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "prompt/prompter.h"
 #include "search/searches.h"
 #include "session/session.h"
+#include "ui/disk_list_rows.h"
 #include "ui/main_window_commands.h"
 #include "ui/main_window_layout.h"
 
@@ -203,6 +204,7 @@ class MainWindow : public Prompter, public CatalogWindow {
   LoadedDisk open_disk_;
   std::vector<int> row_map_;
   int selected_file_ = 0;
+  DiskListRows disk_list_rows_;  // what the Disk List shows
 };
 
 }  // namespace qb

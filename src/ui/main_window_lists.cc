@@ -18,12 +18,8 @@ namespace qb {
 
 void MainWindow::RefreshDiskList() {
   BusyPointer busy(*this);
-  disk_list_->Clear();
   EmptyFileList();
-  const Database& db = session_.database;
-  for (int i = 0; i < db.display_count && i < static_cast<int>(db.display_order.size()); ++i) {
-    disk_list_->AddItem(DiskListLine(db.disk(db.display_order[i])));
-  }
+  disk_list_rows_.Show(session_.database, *disk_list_);
 }
 
 void MainWindow::EmptyFileList() {

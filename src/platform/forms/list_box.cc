@@ -84,6 +84,12 @@ void ListBox::Clear() {
   Refresh();
 }
 
+void ListBox::ResetView() {
+  list_index_ = -1;
+  top_ = 0;
+  Refresh();
+}
+
 const std::string& ListBox::List(int index) const {
   if (source_) {
     if (index < 0 || index >= source_count_) return kEmpty;

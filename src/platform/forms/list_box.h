@@ -27,6 +27,8 @@ class ListBox : public Control {
   bool AddItem(std::string text, int index = -1);
   void RemoveItem(int index);
   void Clear();
+  // Nothing selected and the first line at the top, as after Clear and refilling; no click.
+  void ResetView();
   int ListCount() const {
     return source_ ? source_count_ : static_cast<int>(items_.size() + pending_.size());
   }
