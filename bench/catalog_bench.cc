@@ -4,10 +4,17 @@
 // read (boot sector, one FAT, the directories and the archives' central directories; printed).
 // Also: the same 500 images into a catalogue of 32,267 disks beside an empty one of the same
 // slot count, and the bytes the program reads per diskette (database included) beside that
-// minimum. The images (20 different diskettes, each copied under its own label) are made once
-// in a temporary folder and removed afterwards.
+// minimum. The window's Add/Update Disks is timed too, through a pseudo-terminal at 80 x 25:
+// the same 500 images into the empty 32,767-slot catalogue and into the 32,267-disk one. Each
+// database is copied and flushed before a run, so no run pays for the copy's writeback. The
+// images (20 different diskettes, each copied under its own label) are made once in a
+// temporary folder and removed afterwards.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +146,17 @@ struct Box {
   std::vector<std::string> images;
 };
 
+// `from` copied to `to`, and the copy flushed.
+void FlushedCopy(const fs::path& from, const fs::path& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  const int fd = open(to.c_str(), O_RDONLY);
+  if (fd < 0 || fsync(fd) != 0) {
+    std::perror(to.c_str());
+    std::exit(1);
+  }
+  close(fd);
+}
+
 // The medians of kRuns paired runs: `quillbox catalog` into a fresh copy of `empty`, and the
 // mdir loop over the same images.
 struct Timing {
@@ -151,7 +169,7 @@ Timing TimeBox(const Box& box, const fs::path& empty, const fs::path& work, bool
   uint64_t bytes_read = 0;
   const fs::path db = work / "RUN.QBW";
   for (int run = 0; run < kRuns; ++run) {
-    fs::copy_file(empty, db, fs::copy_options::overwrite_existing);
+    FlushedCopy(empty, db);
     ours.push_back(Milliseconds([&] {
       bytes_read = RunReading({QB_BINARY, "catalog", db.string(), box.folder.string(), "--zip"});
     }));
@@ -162,6 +180,87 @@ Timing TimeBox(const Box& box, const fs::path& empty, const fs::path& work, bool
     }
   }
   return {qb::bench::MedianOf(ours), with_mdir ? qb::bench::MedianOf(mdir) : 0, bytes_read};
+}
+
+// The program's full screen on a pseudo-terminal, read until a text appears.
+class WindowOnPty {
+ public:
+  WindowOnPty(const fs::path& dir, const fs::path& box) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+    if (pid_ < 0) {
+      std::perror("forkpty");
+      std::exit(1);
+    }
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      setenv("TERM", "xterm", 1);
+      setenv("QUILLBOX_DRIVE_A", box.c_str(), 1);
+      execl(QB_BINARY, QB_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~WindowOnPty() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    close(fd_);
+  }
+
+  void Send(const std::string& keys) {
+    if (write(fd_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::exit(1);
+  }
+  // Reads until `text` has been written since the last call; the benchmark ends after 30 s
+  // without it.
+  void WaitFor(const std::string& text) {
+    for (;;) {
+      const size_t at = seen_.find(text);
+      if (at != std::string::npos) {
+        seen_.erase(0, at + text.size());
+        return;
+      }
+      pollfd ready{fd_, POLLIN, 0};
+      char bytes[65536];
+      const ssize_t n = poll(&ready, 1, 30000) == 1 ? read(fd_, bytes, sizeof bytes) : -1;
+      if (n <= 0) {
+        std::fprintf(stderr, "the window never showed \"%s\"\n", text.c_str());
+        std::exit(1);
+      }
+      seen_.append(bytes, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string seen_;
+};
+
+// The window's Add/Update Disks over the box into a flushed copy of `database`: Insert, then
+// Enter at each box that asks for the next diskette, timed from the first Enter to the box
+// after the last diskette. The median of kRuns runs.
+double TimeWindow(const Box& box, const fs::path& database, const fs::path& work) {
+  const fs::path dir = work / "window";
+  fs::create_directories(dir);
+  std::ofstream(dir / "quillbxd.cfg", std::ios::binary)
+      << "\"RUN.QBW\",\"A:\",53,1,-1,0\r\n14,8\r\n15,2\r\n11,4\r\n11,4\r\n0,7\r\n15,1\r\n";
+  const std::string asks = "Load Diskette for Update";
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    FlushedCopy(database, dir / "RUN.QBW");
+    WindowOnPty window(dir, box.folder);
+    window.WaitFor("<-Date/Time");  // the window is up
+    window.Send("\x1b[2~");         // Insert: Add/Update Disks
+    window.WaitFor(asks);
+    times.push_back(Milliseconds([&] {
+      for (size_t i = 0; i < box.images.size(); ++i) {
+        window.Send("\r");
+        window.WaitFor(asks);
+      }
+    }));
+  }
+  return qb::bench::MedianOf(times);
 }
 
 }  // namespace
@@ -210,6 +309,8 @@ int main() {
   const Timing at2000 = TimeBox(large, work / "EMPTY.QBW", work, true);
   const Timing into_empty = TimeBox(small, work / "EMPTYBIG.QBW", work, false);
   const Timing into_full = TimeBox(small, full, work, false);
+  const double window_empty = TimeWindow(small, work / "EMPTYBIG.QBW", work);
+  const double window_full = TimeWindow(small, full, work);
 
   // cat of a file holding as many bytes as the 500 diskettes' minimum.
   const fs::path minimum_file = work / "minimum.bin";
@@ -241,6 +342,12 @@ int main() {
               into_empty.ours);
   std::printf("%-52s %9.1f ms  (%.2fx the empty one)\n", "500 images into a 32,267-disk catalogue",
               into_full.ours, into_full.ours / into_empty.ours);
+  std::printf("%-52s %9.1f ms  %6.3f ms/image\n",
+              "window, 500 images into the empty 32,767-slot one", window_empty,
+              per(window_empty, kSmallBox));
+  std::printf("%-52s %9.1f ms  %6.3f ms/image  (%.2fx the empty one)\n",
+              "window, 500 images into the 32,267-disk one", window_full,
+              per(window_full, kSmallBox), window_full / window_empty);
   std::printf("%-52s %9.1f ms  (%llu bytes)\n", "cat of the minimum bytes of 500 images",
               qb::bench::MedianOf(cats), static_cast<unsigned long long>(minimum));
   std::printf("%-52s %9.0f bytes  (%.2fx the minimum %.0f)\n", "bytes read per diskette",
