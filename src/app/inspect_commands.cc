@@ -74,13 +74,38 @@ int InspectDisks(const std::string& database_path) {
   if (!shell::OpenReadOnly(database_path, db, status)) return status;
   std::string out;
   out.reserve(static_cast<size_t>(db.disks_in_use_count) * 32);
+  std::string line;
   for (int i = 0; i < db.disks_in_use_count; ++i) {
-    AppendCp437AsUtf8(DiskListLine(db.disk(db.in_use_order[i])), out);
+    line.clear();
+    AppendDiskListLine(db.disk(db.in_use_order[i]), line);
+    AppendCp437AsUtf8(line, out);
     out += '\n';
   }
   Print(out);
   return 0;
 }
+
+// The File List's date-and-time text of a record, made again only when the date or time
+// differs from the last one's: the files of a diskette mostly share a few.
+class DateTimeBox {
+ public:
+  const std::string& Of(const FileRecord& file) {
+    if (!filled_ || file.file_date != date_ || file.file_time != time_) {
+      text_.clear();
+      AppendDateTimeBoxText(file, text_);
+      date_ = file.file_date;
+      time_ = file.file_time;
+      filled_ = true;
+    }
+    return text_;
+  }
+
+ private:
+  bool filled_ = false;
+  int16_t date_ = 0;
+  int16_t time_ = 0;
+  std::string text_;
+};
 
 int InspectFiles(const std::string& database_path, const std::string& disk_name) {
   Database db;
@@ -105,6 +130,7 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
     int left_in_directory = 0;
     std::string path;
     std::string line;
+    DateTimeBox dates;
     for (int j = 0; j < records; ++j) {
       while (left_in_directory == 0) {
         const DirectoryHeader& header = disk.directories[directory++];
@@ -119,7 +145,7 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
       out += '\t';
       out += path;
       out += '\t';
-      AppendDateTimeBoxText(file, out);
+      out += dates.Of(file);
       out += '\t';
       AppendCp437AsUtf8(comments.CommentReadingAhead(file.comment_position), out);
       out += '\n';

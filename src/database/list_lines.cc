@@ -1,5 +1,6 @@
 #include "database/list_lines.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "base/numbers.h"
@@ -8,18 +9,37 @@
 
 namespace qb {
 
-std::string FreeSpaceText(int16_t free_space) {
+namespace {
+
+constexpr size_t kFreeSpaceRoom = 8;
+
+// FreeSpaceText into `out`, which has kFreeSpaceRoom bytes; the end of what was put.
+char* PutFreeSpaceText(int16_t free_space, char* out) {
+  char* const end = out + kFreeSpaceRoom;
   if (free_space > 10000) {
     // F / 1000 in plain decimal, cut to four characters: the value always has two integer
     // digits here, so that is the integer part and, unless the fraction is zero, one decimal.
-    const int whole = free_space / 1000;
-    const int fraction = free_space % 1000;
-    std::string text = std::to_string(whole);
-    if (fraction != 0) text += "." + std::to_string(fraction / 100);
-    return text + "M";
+    out = std::to_chars(out, end, free_space / 1000).ptr;
+    if (free_space % 1000 != 0) {
+      *out++ = '.';
+      *out++ = static_cast<char>('0' + free_space % 1000 / 100);
+    }
+    *out++ = 'M';
+  } else if (free_space >= 1) {
+    out = std::to_chars(out, end, free_space).ptr;
+    *out++ = 'K';
+  } else {
+    *out++ = '?';
+    *out++ = 'K';
   }
-  if (free_space >= 1) return std::to_string(free_space) + "K";
-  return "?K";
+  return out;
+}
+
+}  // namespace
+
+std::string FreeSpaceText(int16_t free_space) {
+  char text[kFreeSpaceRoom];
+  return std::string(text, PutFreeSpaceText(free_space, text));
 }
 
 std::string DatabaseSizeText(int32_t size_in_k) {
@@ -33,13 +53,21 @@ std::string DatabaseSizeText(int32_t size_in_k) {
 }
 
 std::string DiskListLine(const DiskRecord& disk) {
-  const std::string free = FreeSpaceText(disk.free_space);
-  const int32_t count = disk.file_record_count;
-  std::string line = PadRight(disk.disk_name, kDiskNameWidth);
-  line.reserve(kDiskNameWidth + 8 + 11);
-  line.append(6 - free.size(), ' ').append(free).append(count < 0 ? " " : "  ");
-  line += std::to_string(count);
+  std::string line;
+  line.reserve(kDiskNameWidth + 8 + 12);
+  AppendDiskListLine(disk, line);
   return line;
+}
+
+void AppendDiskListLine(const DiskRecord& disk, std::string& out) {
+  char free[kFreeSpaceRoom];
+  const size_t free_size = static_cast<size_t>(PutFreeSpaceText(disk.free_space, free) - free);
+  const int32_t count = disk.file_record_count;
+  char digits[12];
+  const char* digits_end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+  out.append(disk.disk_name.view());
+  out.append(6 - free_size, ' ').append(free, free_size).append(count < 0 ? " " : "  ");
+  out.append(digits, static_cast<size_t>(digits_end - digits));
 }
 
 std::string FileListLine(const FileRecord& file) {

@@ -21,6 +21,7 @@ std::string DatabaseSizeText(int32_t size_in_k);
 // record count with one leading blank (a minus sign instead when negative):
 // "BACKUP01     360K  42".
 std::string DiskListLine(const DiskRecord& disk);
+void AppendDiskListLine(const DiskRecord& disk, std::string& out);
 
 // What follows a file's name in the File List when it has a comment.
 inline constexpr char kCommentMarker[] = " <C>";
