@@ -96,6 +96,11 @@ void Application::Refresh() {
   dirty_ = false;
 }
 
+void Application::RefreshProgress() {
+  PaintAll();
+  dirty_ = !terminal_.FlushProgress(screen_);
+}
+
 bool Application::Turn(int timeout_ms, const Window* loop_window) {
   RunPosted();
   CollectGarbage();
@@ -144,7 +149,7 @@ std::string Application::InputBox(const std::string& prompt, const std::string& 
 
 void Application::SetPointer(Pointer pointer) {
   pointer_ = pointer;
-  if (pointer == Pointer::kHourglass) Refresh();
+  if (pointer == Pointer::kHourglass) RefreshProgress();
 }
 
 void Application::RunOutside(const std::function<void()>& run) {

@@ -44,6 +44,9 @@ class Application {
   void DoEvents();
   // Repaints now and shows the screen.
   void Refresh();
+  // The same for work in progress: the terminal may leave the frame out when its last one
+  // went out a moment ago, and then it is shown before the next wait for input.
+  void RefreshProgress();
   // Asks for a repaint before the next wait for input.
   void Invalidate() { dirty_ = true; }
 

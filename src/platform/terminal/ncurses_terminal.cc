@@ -263,7 +263,16 @@ void NcursesTerminal::Repaint() {
   refresh();
 }
 
+bool NcursesTerminal::FlushProgress(const ScreenBuffer& screen) {
+  // 25 frames a second: more is not seen, and each costs the terminal a full update.
+  constexpr int64_t kFrameMs = 40;
+  if (NowMs() - last_frame_ms_ < kFrameMs) return false;
+  Flush(screen);
+  return true;
+}
+
 void NcursesTerminal::Flush(const ScreenBuffer& screen) {
+  last_frame_ms_ = NowMs();
   last_ = screen;
   if (too_small()) return;  // the notice stays until the terminal grows
   DrawRuns(screen, !shown_valid_);

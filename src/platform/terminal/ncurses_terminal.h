@@ -31,6 +31,7 @@ class NcursesTerminal : public Terminal {
   // Event::Kind::kQuit, again on every call, so nested loops all end.
   std::optional<Event> NextEvent(int timeout_ms) override;
   void Flush(const ScreenBuffer& screen) override;
+  bool FlushProgress(const ScreenBuffer& screen) override;
   void Bell() override;
   int64_t NowMs() const override;
   void RunOutside(const std::function<void()>& run) override;
@@ -62,8 +63,9 @@ class NcursesTerminal : public Terminal {
   std::array<short, 256> pairs_{};  // (curses fg * 16 + bg) -> pair, 0 = not yet made
   short next_pair_ = 1;
 
-  ScreenBuffer last_;   // the screen the toolkit flushed last
-  ScreenBuffer shown_;  // what the terminal shows, when shown_valid_
+  ScreenBuffer last_;                   // the screen the toolkit flushed last
+  int64_t last_frame_ms_ = -1'000'000;  // when the last frame went out
+  ScreenBuffer shown_;                  // what the terminal shows, when shown_valid_
   bool shown_valid_ = false;
 
   KeyDecoder keys_;

@@ -21,6 +21,13 @@ class Terminal {
 
   // Shows `screen`; only cells changed since the last flush need to reach the terminal.
   virtual void Flush(const ScreenBuffer& screen) = 0;
+  // Shows a frame of work in progress, or leaves it out when the last frame went out a moment
+  // ago (false): frames come at most as often as a user can see them, however fast the work
+  // goes. A frame left out is shown by the next Flush.
+  virtual bool FlushProgress(const ScreenBuffer& screen) {
+    Flush(screen);
+    return true;
+  }
 
   virtual void Bell() = 0;
 
