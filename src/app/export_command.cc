@@ -70,10 +70,12 @@ std::vector<DiskRange> SplitIntoChunks(const Database& db) {
   return chunks;
 }
 
-// A thread per core for the CSV. The JSON library looks up the locale for every string it
-// writes, which threads contend for: past a few threads they cost more than they give.
+// Up to eight threads for the CSV: past that, starting them and sharing the memory bus cost
+// more than they give (and through a pipe they leave the reader less of the machine). The
+// JSON library looks up the locale for every string it writes, which threads contend for, so
+// fewer still there.
 unsigned ExportThreads(ExportFormat format) {
-  const unsigned most = format == ExportFormat::kCsv ? 16 : 4;
+  const unsigned most = format == ExportFormat::kCsv ? 8 : 4;
   return std::clamp(std::thread::hardware_concurrency(), 1u, most);
 }
 
