@@ -1,13 +1,20 @@
 #include "app/export_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/export_text.h"
+#include "app/ordered_chunks.h"
+#include "app/pipe_buffer.h"
 #include "app/shell_errors.h"
 #include "base/text.h"
 #include "platform/host/io_error.h"
@@ -17,42 +24,6 @@ namespace qb {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Output gathered into large writes. Rows are written straight into the buffer: Room makes
-// space for the most a row can take, Advance takes what was written. A write that fails ends
-// the export (the caller's final flush reports it).
-class Output {
- public:
-  Output() : buffer_(2 * kChunk) {}
-  ~Output() { Flush(); }
-
-  char* Room(size_t size) {
-    if (used_ + size > buffer_.size()) {
-      Flush();
-      if (size > buffer_.size()) buffer_.resize(size);
-    }
-    return buffer_.data() + used_;
-  }
-  void Advance(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
-  void Put(std::string_view text) {
-    Advance(std::copy(text.begin(), text.end(), Room(text.size())));
-  }
-
-  // False once standard output refused a write.
-  bool Written() {
-    if (used_ >= kChunk) Flush();
-    return !std::ferror(stdout);
-  }
-  void Flush() {
-    if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, stdout);
-    used_ = 0;
-  }
-
- private:
-  static constexpr size_t kChunk = size_t{1} << 20;
-  std::vector<char> buffer_;
-  size_t used_ = 0;
-};
 
 std::string Utf8(std::string_view cp437) {
   std::string out;
@@ -64,6 +35,48 @@ std::string Utf8(std::string_view cp437) {
 std::string DatabaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return ToUpper(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// The disks of db.in_use_order[begin, end): one chunk of the export, made on its own thread.
+struct DiskRange {
+  size_t begin;
+  size_t end;
+};
+
+// About this many file records to a chunk: enough to keep a thread busy for a while, few
+// enough that the chunks held at once stay small (a chunk always takes whole disks).
+constexpr int64_t kChunkRecords = 4 * 1024;
+// Each thread's reads: a chunk's blocks take a few, without reading far past them.
+constexpr size_t kReadSize = 64 * 1024;
+
+// The disks in slot order cut into chunks; one (empty) chunk for a database without disks,
+// so the header is still written.
+std::vector<DiskRange> SplitIntoChunks(const Database& db) {
+  std::vector<DiskRange> chunks;
+  size_t begin = 0;
+  int64_t records = 0;
+  for (size_t i = 0; i < db.in_use_order.size(); ++i) {
+    const int32_t disk_records = db.disk(db.in_use_order[i]).file_record_count;
+    records += 1 + std::max(0, disk_records);
+    if (records >= kChunkRecords) {
+      chunks.push_back({begin, i + 1});
+      begin = i + 1;
+      records = 0;
+    }
+  }
+  if (begin < db.in_use_order.size() || chunks.empty()) {
+    chunks.push_back({begin, db.in_use_order.size()});
+  }
+  return chunks;
+}
+
+// Up to eight threads for the CSV: past that, starting them and sharing the memory bus cost
+// more than they give (and through a pipe they leave the reader less of the machine). The
+// JSON library looks up the locale for every string it writes, which threads contend for, so
+// fewer still there.
+unsigned ExportThreads(ExportFormat format) {
+  const unsigned most = format == ExportFormat::kCsv ? 8 : 4;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, most);
 }
 
 // One disk's rows, in block order, each entry under the directory before it.
@@ -111,7 +124,7 @@ class DateTimeFields {
 // The rows of the CSV, one call per entry.
 class CsvRows {
  public:
-  CsvRows(BlockReader& reader, Output& output) : reader_(reader), output_(output) {}
+  CsvRows(BlockReader& reader, ChunkText& output) : reader_(reader), output_(output) {}
 
   void StartDisk(const DiskRecord& disk) {
     disk_field_.clear();
@@ -143,23 +156,23 @@ class CsvRows {
 
  private:
   BlockReader& reader_;
-  Output& output_;
+  ChunkText& output_;
   std::string disk_field_;
   std::string leading_;  // the disk and directory fields of the rows of one directory
   const BlockReader::Directory* directory_ = nullptr;
   DateTimeFields dates_;
 };
 
-void ExportCsv(const Database& db, BlockReader& reader, Output& output) {
-  output.Put("disk,directory,name,date,time,comment\r\n");
+void CsvChunk(const Database& db, BlockReader& reader, const DiskRange& disks, ChunkText& output) {
+  if (disks.begin == 0) output.Put("disk,directory,name,date,time,comment\r\n");
   CsvRows rows(reader, output);
-  for (const int16_t slot : db.in_use_order) {
+  for (size_t i = disks.begin; i < disks.end; ++i) {
+    const int16_t slot = db.in_use_order[i];
     rows.StartDisk(db.disk(slot));
     ForEachEntry(reader, slot,
                  [&rows](const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
                    rows.Row(directory, entry);
                  });
-    if (!output.Written()) return;
   }
 }
 
@@ -169,20 +182,23 @@ std::string JsonText(std::string_view cp437) {
 }
 
 // The document written piece by piece: every string through the library, the objects and
-// arrays around them by hand, so nothing grows with the catalogue.
-void ExportJson(const std::string& path, const Database& db, BlockReader& reader, Output& output) {
-  // A host name need not be UTF-8: what is not is replaced rather than refused.
-  output.Put("{\"database\":" +
-             Json(DatabaseName(path)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-             ",\"disks\":[");
-  bool first_disk = true;
+// arrays around them by hand, so nothing grows with the catalogue. The first chunk opens it,
+// the last closes it.
+void JsonChunk(const std::string& path, const Database& db, BlockReader& reader,
+               const DiskRange& disks, bool last, ChunkText& output) {
+  if (disks.begin == 0) {
+    // A host name need not be UTF-8: what is not is replaced rather than refused.
+    output.Put("{\"database\":" +
+               Json(DatabaseName(path)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+               ",\"disks\":[");
+  }
   std::string directory_text;
   const BlockReader::Directory* directory_of_text = nullptr;
   std::string row;
-  for (const int16_t slot : db.in_use_order) {
+  for (size_t i = disks.begin; i < disks.end; ++i) {
+    const int16_t slot = db.in_use_order[i];
     const DiskRecord& disk = db.disk(slot);
-    output.Put(first_disk ? "\n" : ",\n");
-    first_disk = false;
+    output.Put(i == 0 ? "\n" : ",\n");
     output.Put("{\"name\":" + Json(Utf8(TrimRight(disk.disk_name))).dump() + ",\"free_space\":" +
                (disk.free_space == -1 ? std::string("null") : std::to_string(disk.free_space)) +
                ",\"files\":[");
@@ -215,9 +231,8 @@ void ExportJson(const std::string& path, const Database& db, BlockReader& reader
                    output.Put(row);
                  });
     output.Put("]}");
-    if (!output.Written()) return;
   }
-  output.Put("\n]}\n");
+  if (last) output.Put("\n]}\n");
 }
 
 }  // namespace
@@ -226,17 +241,36 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
   Database db;
   int status = 0;
   if (!shell::OpenReadOnly(database_path, db, status)) return status;
-  BlockReader reader(db);
-  Output output;
+  WidenPipeBuffer(STDOUT_FILENO);
+  const std::vector<DiskRange> chunks = SplitIntoChunks(db);
+  // Each thread reads the database through a window of its own, on a cache line of its own (a
+  // reader's lists change with every entry it hands out).
+  struct alignas(64) Reader {
+    explicit Reader(const Database& db) : reader(db, kReadSize) {}
+    BlockReader reader;
+  };
+  std::vector<std::unique_ptr<Reader>> readers;
+  std::vector<ChunkMaker> makers;
   try {
-    if (format == ExportFormat::kCsv) {
-      ExportCsv(db, reader, output);
-    } else {
-      ExportJson(database_path, db, reader, output);
+    for (unsigned i = 0; i < ExportThreads(format) && i < chunks.size(); ++i) {
+      BlockReader& reader = readers.emplace_back(std::make_unique<Reader>(db))->reader;
+      makers.emplace_back([&, format](size_t chunk, ChunkText& text) {
+        if (format == ExportFormat::kCsv) {
+          CsvChunk(db, reader, chunks[chunk], text);
+        } else {
+          JsonChunk(database_path, db, reader, chunks[chunk], chunk + 1 == chunks.size(), text);
+        }
+      });
     }
+    // A refused write ends the export; the caller's final flush reports it.
+    WriteInOrder(chunks.size(), makers, [](std::string_view text) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return !std::ferror(stdout);
+    });
   } catch (const IoError&) {
-    output.Flush();
     return shell::Fail(shell::ReadError(database_path));
+  } catch (const std::system_error& e) {
+    return shell::Fail(std::string("quillbox: cannot start the export: ") + e.what());
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // `export`: the whole catalogue of a database as CSV or JSON for spreadsheets, jq and other
 // databases, one record per file record in slot order and block order. The database is opened
-// read-only and read in large windows; the output is written as it is made, so its memory does
-// not grow with the catalogue.
+// read-only; the disks are made into text in chunks on several threads, each reading its own
+// part, and written in order as they are made, so memory does not grow with the catalogue.
 #pragma once
 
 #include <string>

@@ -6,14 +6,9 @@
 #include "platform/host/io_error.h"
 
 namespace qb {
-namespace {
 
-// Large enough that a catalogue is read in few calls, small enough to stay in the cache.
-constexpr size_t kWindowSize = size_t{1} << 20;
-
-}  // namespace
-
-DataWindow::DataWindow(const BinaryFile& file) : file_(file), length_(file.Length()) {}
+DataWindow::DataWindow(const BinaryFile& file, size_t window_size)
+    : file_(file), length_(file.Length()), window_size_(window_size) {}
 
 bool DataWindow::Holds(int64_t position, size_t size) const {
   return window_position_ != 0 && position >= window_position_ &&
@@ -27,7 +22,7 @@ const uint8_t* DataWindow::Read(int64_t position, size_t size) {
   }
   if (!Holds(position, size)) {
     const auto wanted = static_cast<size_t>(std::min<int64_t>(
-        length_ - position + 1, static_cast<int64_t>(std::max(size, kWindowSize))));
+        length_ - position + 1, static_cast<int64_t>(std::max(size, window_size_))));
     window_position_ = 0;
     window_.resize(wanted);
     file_.ReadAt(position, window_.data(), wanted);

@@ -15,7 +15,12 @@ namespace qb {
 
 class DataWindow {
  public:
-  explicit DataWindow(const BinaryFile& file);
+  // Large enough that a catalogue is read in few calls, small enough to stay in the cache.
+  static constexpr size_t kDefaultSize = size_t{1} << 20;
+
+  // `window_size`: the least each read takes in (a smaller one for readers of a part of the
+  // file each).
+  explicit DataWindow(const BinaryFile& file, size_t window_size = kDefaultSize);
 
   int64_t length() const { return length_; }
 
@@ -30,6 +35,7 @@ class DataWindow {
 
   const BinaryFile& file_;
   int64_t length_;
+  size_t window_size_;
   std::vector<uint8_t> window_;
   int64_t window_position_ = 0;  // of window_[0]; 0 while empty
   std::vector<uint8_t> scratch_;

@@ -9,11 +9,11 @@
 
 namespace qb {
 
-BlockReader::BlockReader(const Database& database)
+BlockReader::BlockReader(const Database& database, size_t window_size)
     : database_(database),
       length_(database.file().is_open() ? database.file().Length() : 0),
       data_start_(DataAreaPosition(database.slot_count)) {
-  if (database.file().is_open()) window_.emplace(database.file());
+  if (database.file().is_open()) window_.emplace(database.file(), window_size);
 }
 
 void BlockReader::Damaged(const char* what) const {

@@ -20,7 +20,7 @@ namespace qb {
 
 class BlockReader {
  public:
-  explicit BlockReader(const Database& database);
+  explicit BlockReader(const Database& database, size_t window_size = DataWindow::kDefaultSize);
 
   // One entry of a block: its 12 stored name bytes, its comment position, date and time.
   struct Entry {

@@ -2,7 +2,11 @@
 // python3's csv module and nlohmann-json (and python3's json module for the JSON).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "database/fixture_bytes.h"
 #include "support/run_command.h"
@@ -163,6 +167,126 @@ TEST_F(ExportTest, ErrorsAndWrongArguments) {
     EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
     EXPECT_EQ(r.output.rfind("Usage: quillbox", 0), 0u) << r.output;
   }
+}
+
+// A catalogue of many disks, made in chunks on several threads: its rows as built here, in
+// slot order, and a damaged disk far into it ends the output after the disks before it.
+constexpr char kJsonToRows[] =
+    "import json, sys\n"
+    "document = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+    "out = sys.stdout.buffer\n"
+    "for disk in document['disks']:\n"
+    "    out.write(('= %s %d\\r\\n' % (disk['name'], disk['free_space'])).encode())\n"
+    "    for f in disk['files']:\n"
+    "        fields = [disk['name'], f['directory'], f['name'], f['date'], f['time'], "
+    "f['comment']]\n"
+    "        out.write((','.join('' if x is None else x for x in fields) + '\\r\\n').encode())\n";
+
+class ManyDisksExportTest : public ::testing::Test {
+ protected:
+  static constexpr int kDisks = 2500;
+
+  ManyDisksExportTest() {
+    for (int k = 0; k < kDisks; ++k) {
+      if (k % 97 == 5) {
+        disks_.push_back({testing::kDeleted});
+        continue;
+      }
+      char name[12];
+      std::snprintf(name, sizeof name, "D%04d", k);
+      FixtureDisk disk{name, k % 700, {}};
+      // From no files to 40, in one or two directories; every ninth file has a comment and
+      // every thirteenth no date.
+      const int files = k % 41;
+      for (int d = 0; d < (files > 20 ? 2 : 1) && files > 0; ++d) {
+        testing::FixtureDirectory directory{d == 0 ? "\\" : "\\SUB" + std::to_string(k) + "\\", {}};
+        for (int f = d * 21; f < std::min(files, d * 21 + 21); ++f) {
+          const int n = k * 41 + f;
+          directory.files.push_back({"F" + std::to_string(n) + ".TXT", n % 13 == 0 ? 0 : kDate,
+                                     kTime + (n % 7),
+                                     n % 9 == 0 ? "note " + std::to_string(n) : ""});
+        }
+        disk.directories.push_back(directory);
+      }
+      disks_.push_back(disk);
+    }
+  }
+
+  // The CSV rows of disks[0, end), as the export writes them; with `disk_lines` each disk in
+  // use first as "= NAME FREE_SPACE".
+  std::string Rows(size_t end, bool disk_lines = false) const {
+    std::string text;
+    for (size_t k = 0; k < end; ++k) {
+      if (disk_lines && disks_[k].name != testing::kDeleted) {
+        text += "= " + disks_[k].name + " " + std::to_string(disks_[k].free_space) + "\r\n";
+      }
+      for (const testing::FixtureDirectory& directory : disks_[k].directories) {
+        for (const testing::FixtureFile& file : directory.files) {
+          char time[16];
+          std::snprintf(time, sizeof time, "14:22:%02d", 2 * (file.time & 31));
+          text += disks_[k].name + "," + directory.path + "," + file.name + "," +
+                  (file.date == 0 ? std::string(",") : std::string("1991-03-07,") + time) + "," +
+                  file.comment + "\r\n";
+        }
+      }
+    }
+    return text;
+  }
+
+  testing::CommandResult Export(const char* flag) {
+    testing::WriteFileBytes(path_, testing::BuildDatabase(kDisks + 3, disks_));
+    return testing::Run({testing::QuillboxBinary(), "export", path_, flag});
+  }
+
+  std::vector<FixtureDisk> disks_;
+  testing::TempDir dir_;
+  std::string path_ = dir_.File("many.qbw");
+};
+
+TEST_F(ManyDisksExportTest, RowsComeInSlotOrder) {
+  const testing::CommandResult csv = Export("--csv");
+  ASSERT_EQ(csv.status, 0);
+  EXPECT_TRUE(csv.output == "disk,directory,name,date,time,comment\r\n" + Rows(disks_.size()))
+      << "the CSV differs from the rows built here";
+
+  // The JSON as the same rows under their disks, by python3's json module (nulls as empty
+  // fields).
+  const testing::CommandResult json = Export("--json");
+  ASSERT_EQ(json.status, 0);
+  const testing::CommandResult rows = testing::Run({"python3", "-c", kJsonToRows}, "", json.output);
+  ASSERT_EQ(rows.status, 0) << rows.output.substr(0, 500);
+  EXPECT_TRUE(rows.output == Rows(disks_.size(), true))
+      << "the JSON differs from the disks built here";
+}
+
+TEST_F(ManyDisksExportTest, ADamagedDiskEndsTheRowsBeforeIt) {
+  const size_t damaged = 1234;
+  ASSERT_GT(disks_[damaged].directories.size(), 0u);
+  std::vector<testing::FixtureFile>& files = disks_[damaged].directories[0].files;
+  files.erase(files.begin() + 1, files.end());
+  const testing::CommandResult good = Export("--csv");
+  ASSERT_EQ(good.status, 0);
+  // Its one directory of one file claims two files.
+  std::string bytes = testing::ReadFileBytes(path_);
+  int64_t block = 10 + 33 * int64_t{kDisks + 3};
+  for (size_t k = 0; k < damaged; ++k) {
+    for (const testing::FixtureDirectory& d : disks_[k].directories) {
+      block += 4 + static_cast<int64_t>(d.path.size() + 20 * d.files.size());
+    }
+  }
+  ASSERT_EQ(bytes[block], 1);
+  bytes[block] = 2;
+  testing::WriteFileBytes(path_, bytes);
+  const testing::CommandResult r =
+      testing::Run({testing::QuillboxBinary(), "export", path_, "--csv"});
+  EXPECT_EQ(r.status, 1);
+  std::string output = r.output;
+  const std::string message = "Error opening or reading database " + path_ + ".\n";
+  const size_t at = output.find(message);
+  ASSERT_NE(at, std::string::npos) << output.substr(0, 200);
+  output.erase(at, message.size());
+  EXPECT_TRUE(output == "disk,directory,name,date,time,comment\r\n" + Rows(damaged))
+      << "the rows before the damaged disk differ";
 }
 
 TEST_F(ExportTest, UnwritableOutputIsAnError) {
