@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/records.h"
 #include "report/in_parallel.h"
 
 namespace qb {
@@ -9,8 +10,10 @@ namespace qb {
 std::vector<size_t> RecordStarts(const Database& database) {
   std::vector<size_t> starts(database.in_use_order.size() + 1);
   for (size_t k = 0; k < database.in_use_order.size(); ++k) {
+    // A count out of range has no place: reading that block fails.
     const int32_t records = database.disk(database.in_use_order[k]).file_record_count;
-    starts[k + 1] = starts[k] + static_cast<size_t>(std::max(records, 0));
+    const bool usable = records >= 0 && records <= kMaxListCount;
+    starts[k + 1] = starts[k] + (usable ? static_cast<size_t>(records) : 0);
   }
   return starts;
 }

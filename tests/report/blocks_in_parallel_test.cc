@@ -61,7 +61,13 @@ TEST_F(BlocksInParallelTest, EntriesOfManyDisksStandInInUseOrder) {
 
 TEST_F(BlocksInParallelTest, ADamagedBlockAmongManyIsAnIoError) {
   Open(NumberedDisks(kDisks, kFiles));
-  session_.database.disk(session_.database.in_use_order[250]).directory_count = 0;
+  DiskRecord& disk = session_.database.disk(session_.database.in_use_order[250]);
+  disk.directory_count = 0;
+  EXPECT_THROW(BuildReportEntries(session_.database, ReportType::kNamesByName), IoError);
+  EXPECT_THROW(ScreenReport(session_.database, ReportType::kNamesByName), IoError);
+  // A record count far out of range is damage too, not a list too large for memory.
+  disk.directory_count = 1;
+  disk.file_record_count = 2'000'000'000;
   EXPECT_THROW(BuildReportEntries(session_.database, ReportType::kNamesByName), IoError);
   EXPECT_THROW(ScreenReport(session_.database, ReportType::kNamesByName), IoError);
 }
