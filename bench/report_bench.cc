@@ -106,12 +106,12 @@ int main() {
 
   // The entry texts of type 1, one a line, as the yardstick's input.
   {
-    const std::vector<qb::EntryText> entries =
+    const qb::EntryList entries =
         qb::BuildReportEntries(session.database, qb::ReportType::kNamesByName);
     FILE* out = std::fopen(texts.c_str(), "wb");
     if (out == nullptr) abort();
-    for (const qb::EntryText& e : entries) {
-      std::fwrite(e.data(), 1, e.size(), out);
+    for (size_t i = 0; i < entries.size; ++i) {
+      std::fwrite(entries[i].data(), 1, entries[i].size(), out);
       std::fputc('\n', out);
     }
     std::fclose(out);
@@ -122,7 +122,7 @@ int main() {
   std::vector<double> file_times, discard_times, screen_times, sort_times;
   // The same run into a device that keeps nothing: the report's own work without the disk.
   struct Discard : qb::ReportSink {
-    void Line(std::string_view) override {}
+    void Write(std::string_view) override {}
     void Finish() override {}
   };
   qb::ReportRequest discarding{.type = qb::ReportType::kNamesByName,

@@ -22,9 +22,8 @@ namespace {
 
 class StandardOutputSink : public ReportSink {
  public:
-  void Line(std::string_view text) override {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fputs(kReportLineEnd, stdout) == EOF) {
+  void Write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
       throw IoError("cannot write the output", errno);
     }
   }

@@ -21,16 +21,14 @@ class PrinterSink : public ReportSink {
   // Starts the command; throws IoError when it cannot be started.
   explicit PrinterSink(const std::string& command);
 
-  void Line(std::string_view text) override;
-  void NewPage() override;
+  void Write(std::string_view bytes) override;
+  // A new page is a form feed.
+  std::string_view PageEnd() const override { return kFormFeed; }
   // Ends the print job: the command's input closed, its status checked.
   void Finish() override;
 
  private:
-  void Flush();
-
   PipeToProcess pipe_;
-  std::string buffer_;
 };
 
 }  // namespace qb

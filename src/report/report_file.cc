@@ -5,8 +5,8 @@
 namespace qb {
 namespace {
 
-// Large writes: a report of two million entries is about 80 MB.
-constexpr size_t kFlushSize = size_t{1} << 20;
+// A report of two million entries is about 80 MB: the disk is set to work on each part of it
+// while the rest is made, so that little is left to wait for when the file is made durable.
 constexpr int64_t kWriteBackSize = int64_t{8} << 20;
 
 }  // namespace
@@ -20,22 +20,11 @@ std::string ReportFileName(const DatabaseSession& session) {
   return session.database_directory + "/" + name + "rpt";
 }
 
-ReportFileSink::ReportFileSink(const std::string& path) : file_(path) {
-  buffer_.reserve(kFlushSize + 4096);
-}
+ReportFileSink::ReportFileSink(const std::string& path) : file_(path) {}
 
-void ReportFileSink::Line(std::string_view text) {
-  buffer_ += text;
-  buffer_ += kReportLineEnd;
-  if (buffer_.size() >= kFlushSize) Flush();
-}
-
-void ReportFileSink::Flush() {
-  if (buffer_.empty()) return;
-  file_.WriteAt(position_, buffer_.data(), buffer_.size());
-  position_ += static_cast<int64_t>(buffer_.size());
-  buffer_.clear();
-  // The disk works on the report while the rest of it is made.
+void ReportFileSink::Write(std::string_view bytes) {
+  file_.WriteAt(position_, bytes.data(), bytes.size());
+  position_ += static_cast<int64_t>(bytes.size());
   if (position_ / kWriteBackSize != written_back_) {
     written_back_ = position_ / kWriteBackSize;
     file_.StartWriteBack();
@@ -43,7 +32,6 @@ void ReportFileSink::Flush() {
 }
 
 void ReportFileSink::Finish() {
-  Flush();
   file_.Commit(/*replace_existing=*/true);
 }
 

@@ -23,15 +23,12 @@ class ReportFileSink : public ReportSink {
   // Throws IoError when no file can be made there.
   explicit ReportFileSink(const std::string& path);
 
-  void Line(std::string_view text) override;
-  // Flushes, makes the file durable and gives it its name (replacing the last report).
+  void Write(std::string_view bytes) override;
+  // Makes the file durable and gives it its name (replacing the last report).
   void Finish() override;
 
  private:
-  void Flush();
-
   NewFile file_;
-  std::string buffer_;
   int64_t position_ = 1;
   int64_t written_back_ = 0;  // in units of the write-back step
 };

@@ -1,7 +1,7 @@
 // The pages of a printed or file report: a five-line header (database name, date, column
 // titles of the type), the body of one, two or three columns of entries, and the footer with
-// "Page g of M". The lines go to a sink, one page at a time, so a report of any size is
-// written without being held whole.
+// "Page g of M". The pages are made a batch at a time, on several threads, and go to a sink
+// in order, so a report of any size is written without being held whole.
 #pragma once
 
 #include <cstdint>

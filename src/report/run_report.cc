@@ -17,12 +17,10 @@ namespace {
 class WatchedSink : public ReportSink {
  public:
   explicit WatchedSink(ReportSink& sink) : sink_(sink) {}
-  void Line(std::string_view text) override {
-    Watch([&] { sink_.Line(text); });
+  void Write(std::string_view bytes) override {
+    Watch([&] { sink_.Write(bytes); });
   }
-  void NewPage() override {
-    Watch([&] { sink_.NewPage(); });
-  }
+  std::string_view PageEnd() const override { return sink_.PageEnd(); }
   void Finish() override {
     Watch([&] { sink_.Finish(); });
   }
@@ -71,7 +69,7 @@ bool RunReport(const DatabaseSession& session, Prompter& prompter, const ReportR
                         " files  -- unable to complete report.");
     return false;
   };
-  std::vector<EntryText> texts;
+  EntryList texts;
   try {
     texts = BuildReportEntries(database, request.type);
   } catch (const std::bad_alloc&) {

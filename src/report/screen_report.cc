@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "report/blocks_in_parallel.h"
 #include "report/sort_texts.h"
 #include "search/block_reader.h"
 
@@ -47,11 +48,12 @@ ScreenReport::ScreenReport(const Database& database, ReportType type)
 
 void ScreenReport::BuildFixed(const Database& database) {
   // The bytes past a line's width stay 0 in every line, so whole records order as the lines.
-  FixedLine line{};
   if (!ListsEntries(type_)) {
-    lines_.reserve(database.in_use_order.size());
-    for (const int16_t slot : database.in_use_order) {
-      const DiskRecord& disk = database.disk(slot);
+    const size_t count = database.in_use_order.size();
+    lines_ = std::make_unique_for_overwrite<FixedLine[]>(count);
+    FixedLine line{};
+    for (size_t k = 0; k < count; ++k) {
+      const DiskRecord& disk = database.disk(database.in_use_order[k]);
       const std::string space = FreeSpaceColumn(disk.free_space);
       char* at = line.bytes;
       if (type_ == ReportType::kDisksByName) {
@@ -65,42 +67,49 @@ void ScreenReport::BuildFixed(const Database& database) {
         at = Blanks(at, 9);
         Put(at, disk.disk_name.view());
       }
-      lines_.push_back(line);
+      lines_[k] = line;
     }
-  } else {
-    lines_.reserve(static_cast<size_t>(std::max<int32_t>(0, database.total_file_records)));
-    BlockReader reader(database);
-    for (const int16_t slot : database.in_use_order) {
-      const DiskRecord& disk = database.disk(slot);
-      if (disk.file_record_count == 0) continue;
-      for (const BlockReader::Entry& entry : reader.Entries(slot)) {
-        char* at = line.bytes;
-        at = Blanks(at, 1);
-        if (type_ == ReportType::kNamesByName) {
-          at = Put(at, entry.name);
-          at = Blanks(at, 2);
-          PutReportDate(at, entry.file_date());
-          at = Blanks(at + 10, 2);
-          PutReportTime(at, entry.file_date(), entry.file_time());
-          at = Blanks(at + 8, 3);
-          Put(at, disk.disk_name.view());
-        } else {
-          at = Put(at, disk.disk_name.view());
-          at = Blanks(at, 1);
-          at = Put(at, entry.name);
-          at = Blanks(at, 2);
-          PutReportDate(at, entry.file_date());
-          at = Blanks(at + 10, 2);
-          PutReportTime(at, entry.file_date(), entry.file_time());
-        }
-        lines_.push_back(line);
-      }
-    }
+    Sort(count);
+    return;
   }
-  const std::vector<FixedLine>& lines = lines_;
+  const std::vector<size_t> starts = RecordStarts(database);
+  lines_ = std::make_unique_for_overwrite<FixedLine[]>(starts.back());
+  ReadBlocksInParallel(database, starts,
+                       [&](int slot, const std::vector<BlockReader::Entry>& entries, size_t first) {
+                         const std::string_view disk = database.disk(slot).disk_name.view();
+                         FixedLine line{};
+                         FixedLine* out = lines_.get() + first;
+                         for (const BlockReader::Entry& entry : entries) {
+                           char* at = line.bytes;
+                           at = Blanks(at, 1);
+                           if (type_ == ReportType::kNamesByName) {
+                             at = Put(at, entry.name);
+                             at = Blanks(at, 2);
+                             PutReportDate(at, entry.file_date());
+                             at = Blanks(at + 10, 2);
+                             PutReportTime(at, entry.file_date(), entry.file_time());
+                             at = Blanks(at + 8, 3);
+                             Put(at, disk);
+                           } else {
+                             at = Put(at, disk);
+                             at = Blanks(at, 1);
+                             at = Put(at, entry.name);
+                             at = Blanks(at, 2);
+                             PutReportDate(at, entry.file_date());
+                             at = Blanks(at + 10, 2);
+                             PutReportTime(at, entry.file_date(), entry.file_time());
+                           }
+                           *out++ = line;
+                         }
+                       });
+  Sort(starts.back());
+}
+
+void ScreenReport::Sort(size_t count) {
+  const FixedLine* lines = lines_.get();
   order_ = SortTexts(
-      lines.size(), [&lines](uint32_t i) { return KeyOfText(lines[i].bytes, kMaxWidth); },
-      [&lines](uint32_t a, uint32_t b) {
+      count, [lines](uint32_t i) { return KeyOfText(lines[i].bytes, kMaxWidth); },
+      [lines](uint32_t a, uint32_t b) {
         return std::memcmp(lines[a].bytes + 16, lines[b].bytes + 16, kMaxWidth - 16) < 0;
       });
 }

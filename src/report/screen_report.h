@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,13 @@ class ScreenReport {
   };
 
   void BuildFixed(const Database& database);
+  // The order of lines_[0, count).
+  void Sort(size_t count);
   void BuildNotes(const Database& database);
 
   ReportType type_;
   size_t width_;
-  std::vector<FixedLine> lines_;
+  std::unique_ptr<FixedLine[]> lines_;  // not zeroed when made: each line is written whole
   std::vector<NoteLine> notes_;
   std::string pool_;
   std::vector<uint32_t> order_;  // line i is lines_ or notes_ [order_[i]]

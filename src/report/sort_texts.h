@@ -2,14 +2,19 @@
 // of another first). Equal texts are identical wherever it is used, so any correct sort gives
 // the one result; this one is a radix sort on the first 16 bytes with the rest compared only
 // where those tie, so it stays linear however the input is ordered (already sorted or
-// reversed included) and never moves the texts themselves.
+// reversed included) and never moves the texts themselves. Only the bits that differ between
+// the keys are sorted on; the top digit of them cuts the list into runs that several threads
+// then sort each in their cache.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "report/in_parallel.h"
 
 namespace qb {
 
@@ -25,9 +30,32 @@ inline TextKey KeyOfText(const char* text, size_t length) {
   return key;
 }
 
-// Indexes 0..count-1 in ascending order of their texts: `key(i)` gives text i's key and
-// `tie_less(a, b)` compares two texts whose keys are equal.
-std::vector<uint32_t> SortTexts(size_t count, const std::function<TextKey(uint32_t)>& key,
-                                const std::function<bool(uint32_t, uint32_t)>& tie_less);
+// Text `index`'s key, as the sort carries it.
+struct SortKey {
+  TextKey text;
+  uint32_t index;
+};
+
+// Indexes in ascending order of their texts, given the key of each text 0..count-1 in
+// keys[0, count) in any order (the keys are reordered); `tie_less(a, b)` compares two texts
+// whose keys are equal, and may be called from several threads at once.
+std::vector<uint32_t> SortKeys(SortKey* keys, size_t count,
+                               const std::function<bool(uint32_t, uint32_t)>& tie_less);
+
+// The same where `key(i)` gives text i's key; it too may be called from several threads.
+template <typename KeyOf>
+std::vector<uint32_t> SortTexts(size_t count, KeyOf key,
+                                const std::function<bool(uint32_t, uint32_t)>& tie_less) {
+  // Not zeroed first: each part's keys are first written by the thread that makes them.
+  const auto keys = std::make_unique_for_overwrite<SortKey[]>(count);
+  const int parts = PartsFor(count);
+  InParallel(parts, [&](int part) {
+    const auto [first, end] = PartRange(count, parts, part);
+    for (size_t i = first; i < end; ++i) {
+      keys[i] = {key(static_cast<uint32_t>(i)), static_cast<uint32_t>(i)};
+    }
+  });
+  return SortKeys(keys.get(), count, tie_less);
+}
 
 }  // namespace qb

@@ -58,6 +58,28 @@ TEST_P(NewFileTest, IsNamedOnlyWhenCommittedAndLeavesNothingWhenDropped) {
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"OLD.DAT"});
 }
 
+TEST_P(NewFileTest, WrittenBackWhileWrittenKeepsEveryByteAndDropsClean) {
+  std::string data;
+  {
+    NewFile file(dir_.File("BIG.DAT"), GetParam());
+    for (int i = 0; i < 64; ++i) {
+      const std::string chunk(size_t{1} << 16, static_cast<char>('A' + i % 26));
+      file.WriteAt(static_cast<int64_t>(data.size()) + 1, chunk.data(), chunk.size());
+      data += chunk;
+      file.StartWriteBack();  // often while the last one still runs
+    }
+    file.Commit(/*replace_existing=*/true);
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("BIG.DAT")), data);
+  {
+    NewFile dropped(dir_.File("BIG.DAT"), GetParam());
+    dropped.WriteAt(1, "x", 1);
+    dropped.StartWriteBack();
+  }
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"BIG.DAT"});
+  EXPECT_EQ(ReadFileBytes(dir_.File("BIG.DAT")), data);
+}
+
 TEST_P(NewFileTest, ReplacesALinkOrASetIdFileWithAnOrdinaryFile) {
   WriteFileBytes(dir_.File("victim"), "keep me");
   ASSERT_EQ(::chmod(dir_.File("victim").c_str(), 06755), 0);

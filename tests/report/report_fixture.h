@@ -57,10 +57,23 @@ class ReportFixture : public ::testing::Test {
   Session session_;
 };
 
+// Pages end in a form feed, as the printer's do; each line must end in CR LF.
 class PageSink : public ReportSink {
  public:
-  void Line(std::string_view text) override { pages.back().emplace_back(text); }
-  void NewPage() override { pages.emplace_back(); }
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      if (bytes.front() == '\f') {
+        pages.emplace_back();
+        bytes.remove_prefix(1);
+        continue;
+      }
+      const size_t end = bytes.find(kReportLineEnd);
+      ASSERT_NE(end, std::string_view::npos) << "a line without its CR LF";
+      pages.back().emplace_back(bytes.substr(0, end));
+      bytes.remove_prefix(end + 2);
+    }
+  }
+  std::string_view PageEnd() const override { return kFormFeed; }
   void Finish() override { finished = true; }
   std::vector<std::vector<std::string>> pages{1};  // the last one open (empty when complete)
   bool finished = false;

@@ -146,6 +146,28 @@ TEST_F(RunReportTest, FailedWriteKeepsThePreviousReport) {
   EXPECT_EQ(ReadFileBytes(ReportPath()), complete);
 }
 
+TEST_F(RunReportTest, LargeReportWrittenBackWhileMadeFailsWhole) {
+  Open(NumberedDisks(110, 2000));  // about 9 MB: made durable in part while it is written
+  WriteFileBytes(ReportPath(), "previous report");
+  std::string calls;
+  {
+    WriteFaults counting("D.rpt", 0, WriteFaults::Mode::kFail);
+    Run(ReportTarget::kFile);
+    calls = counting.calls();
+  }
+  EXPECT_EQ(prompter_.Message(), kReportDone);
+  const std::string complete = ReadFileBytes(ReportPath());
+  ASSERT_GT(complete.size(), size_t{8} << 20);
+  ASSERT_EQ(calls.back(), 's');
+  // The sync before the file is named, after the write-back began.
+  WriteFileBytes(ReportPath(), "previous report");
+  WriteFaults faults("D.rpt", static_cast<int>(calls.size()), WriteFaults::Mode::kFail);
+  Run(ReportTarget::kFile);
+  EXPECT_EQ(prompter_.Message(), kDeviceError);
+  EXPECT_EQ(ReadFileBytes(ReportPath()), "previous report");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"D.QBW", "D.rpt"}));
+}
+
 TEST_F(RunReportTest, FileThatCannotBeMadeIsADeviceError) {
   Open(NumberedDisks(1, 3));
   session_.database_directory = dir_.File("missing");

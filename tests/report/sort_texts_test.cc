@@ -45,5 +45,31 @@ TEST(SortTextsTest, MatchesByteOrderOnHardInputs) {
   EXPECT_TRUE(OurOrder({}).empty());
 }
 
+TEST(SortTextsTest, LongListsSortedOnSeveralThreadsMatchByteOrder) {
+  std::mt19937 random(11);
+  const auto bytes = [&](size_t count, const std::string& alphabet) {
+    std::string t;
+    for (size_t k = 0; k < count; ++k) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  // Just long enough to be shared out.
+  constexpr int kTexts = 140000;
+  std::vector<std::string> differing, crowded, one_key;
+  for (int i = 0; i < kTexts; ++i) {
+    // Keys that differ in every bit.
+    differing.push_back(bytes(20, every_byte));
+    // Most in one stretch of ties: a few names on many disks.
+    crowded.push_back(i % 4 == 0 ? bytes(16, "AB") + bytes(6, "XYZ")
+                                 : "README.TXT    " + bytes(2, "01") + bytes(8, "0123"));
+  }
+  // No bit differs in the first 16 bytes: one run of ties.
+  for (int i = 0; i < 5000; ++i) one_key.push_back("SAME FIRST BYTES" + bytes(5, "AB"));
+  for (const auto* texts : {&differing, &crowded, &one_key}) {
+    EXPECT_EQ(OurOrder(*texts), Sorted(*texts));
+  }
+}
+
 }  // namespace
 }  // namespace qb

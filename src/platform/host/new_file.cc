@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "platform/host/binary_file.h"
@@ -76,6 +78,28 @@ std::string DescriptorPath(int fd) {
 
 constexpr int kAttempts = 100;
 
+// The file a new one replaces, held open across the rename so that it is dropped when this
+// lets go of it, on a thread of its own: dropping a large file the system still holds in
+// memory (the last report, just written) takes a while, and nothing need wait for it.
+class ReplacedFile {
+ public:
+  explicit ReplacedFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+  ~ReplacedFile() {
+    if (fd_ < 0) return;
+    try {
+      std::thread([fd = fd_] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+      ::close(fd_);
+    }
+  }
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 NewFile::NewFile(std::string target, Naming naming) : target_(std::move(target)) {
@@ -97,6 +121,7 @@ NewFile::NewFile(std::string target, Naming naming) : target_(std::move(target))
 }
 
 NewFile::~NewFile() {
+  EndWriteBack();
   if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
@@ -127,7 +152,22 @@ void NewFile::KeepPermissionsOf(const std::string& path) {
 }
 
 void NewFile::StartWriteBack() {
-  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (fd_ < 0 || writing_back_) return;
+  EndWriteBack();
+  writing_back_ = true;
+  try {
+    write_back_ = std::thread([this] {
+      // The kernel tells a write-back failure once: it must not be lost to Commit.
+      if (::fdatasync(fd_) != 0 && write_back_error_ == 0) write_back_error_ = errno;
+      writing_back_ = false;
+    });
+  } catch (const std::system_error&) {
+    writing_back_ = false;  // only a head start: Commit does it all
+  }
+}
+
+void NewFile::EndWriteBack() {
+  if (write_back_.joinable()) write_back_.join();
 }
 
 void NewFile::SetModificationTime(std::time_t when) {
@@ -139,8 +179,12 @@ void NewFile::SetModificationTime(std::time_t when) {
 
 void NewFile::Commit(bool replace_existing) {
   if (fd_ < 0) Fail("cannot write", target_, EBADF);
+  EndWriteBack();
+  if (write_back_error_ != 0) Fail("cannot write", target_, write_back_error_);
   BeforeHostWrite(target_, WriteCall::kSync);
   if (::fsync(fd_) != 0) Fail("cannot write", target_, errno);
+  std::optional<ReplacedFile> replaced;
+  if (replace_existing) replaced.emplace(target_);
   if (temporary_.empty()) {
     // Unnamed: linked straight under the target when nothing may be replaced, else under a
     // hidden name first, which a rename then moves over the target in one step.

@@ -7,10 +7,12 @@
 // removed.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qb {
@@ -39,8 +41,9 @@ class NewFile {
   // written in place of another keeps who may read and write it. Throws IoError.
   void KeepPermissionsOf(const std::string& path);
 
-  // Starts writing what has been written so far to the disk, without waiting, so that a
-  // large file's Commit has less left to wait for. Only a hint: failures show at Commit.
+  // Starts making what has been written so far durable, on a thread of its own, so that a
+  // large file's Commit has little left to wait for; does nothing while the last one still
+  // runs. Its failure shows at Commit.
   void StartWriteBack();
 
   // Dates the file `when` (modification and access time), as a copy that keeps the source's
@@ -60,10 +63,15 @@ class NewFile {
   bool named() const { return named_; }
 
  private:
+  void EndWriteBack();
+
   std::string target_;
   std::string temporary_;  // the hidden name when the file was created with one
   int fd_ = -1;
   bool named_ = false;
+  std::thread write_back_;
+  std::atomic<bool> writing_back_{false};
+  std::atomic<int> write_back_error_{0};
 };
 
 }  // namespace qb
