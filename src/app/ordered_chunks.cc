@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kSlotsPerThread = 2;
 // The room each slot starts with, all of them in one block: mapped once and handed back once
 // (each unmapping stops every processor the threads ran on for a moment).
-constexpr size_t kSlotRoom = size_t{256} << 10;
+constexpr size_t kSlotRoom = size_t{1024} << 10;
 
 // Waits until `done(value)`.
 template <typename Done>
