@@ -43,9 +43,9 @@ struct DiskRange {
   size_t end;
 };
 
-// About this many file records to a chunk: enough to keep a thread busy for a while (fewer
-// hand-overs between the threads), few
-// enough that the chunks held at once stay small (a chunk always takes whole disks).
+// About this many file records to a chunk: enough to keep a thread busy for a while (few
+// hand-overs between the threads), few enough that the chunks held at once stay small (a
+// chunk always takes whole disks).
 constexpr int64_t kChunkRecords = 16 * 1024;
 // Each thread's reads: a chunk's blocks take a few, without reading far past them.
 constexpr size_t kReadSize = 64 * 1024;
