@@ -1,8 +1,15 @@
 #include "app/inspect_commands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "app/ordered_chunks.h"
 #include "app/shell_errors.h"
 #include "base/cp437.h"
 #include "base/text.h"
@@ -15,9 +22,6 @@
 
 namespace qb {
 namespace {
-
-// Long listings are written in pieces of about this size, so their memory stays small.
-constexpr size_t kOutputPiece = size_t{64} << 10;
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -107,6 +111,81 @@ class DateTimeBox {
   std::string text_;
 };
 
+// Records [begin, end) of the listed disk, and where the first lies: the directory header
+// before it and how many records of that directory are left from it on.
+struct RecordRange {
+  int begin;
+  int end;
+  size_t directory;
+  int left_in_directory;
+};
+
+// A range of about this many records is made on one thread.
+constexpr int kRangeRecords = 4096;
+// Each thread's comment reads: a range's comments take one or two.
+constexpr size_t kCommentReadSize = 64 * 1024;
+
+std::vector<RecordRange> SplitRecords(const LoadedDisk& disk) {
+  std::vector<RecordRange> ranges;
+  const int records = static_cast<int>(disk.files.size());
+  size_t directory = 0;
+  int left = 0;
+  for (int j = 0; j < records; ++j) {
+    while (left == 0) left = disk.directories[directory++].entry_count;
+    if (j % kRangeRecords == 0) {
+      if (!ranges.empty()) ranges.back().end = j;
+      ranges.push_back({j, records, directory - 1, left});
+    }
+    --left;
+  }
+  return ranges;
+}
+
+// The File List lines of ranges of one disk, with the directory, date and time, and comment
+// of each file. One per thread: each reads the comments through a window of its own.
+class FileLines {
+ public:
+  FileLines(const Database& db, const LoadedDisk& disk)
+      : disk_(disk), comments_(db, kCommentReadSize) {}
+
+  void Make(const RecordRange& range, ChunkText& text) {
+    size_t directory = range.directory;
+    int left = range.left_in_directory;
+    std::string path = PathText(directory);
+    for (int j = range.begin; j < range.end; ++j) {
+      while (left == 0) {
+        left = disk_.directories[++directory].entry_count;
+        path = PathText(directory);
+      }
+      --left;
+      const FileRecord& file = disk_.files[j];
+      out_.clear();
+      line_.clear();
+      AppendFileListLine(file, line_);
+      AppendCp437AsUtf8(line_, out_);
+      out_ += '\t';
+      out_ += path;
+      out_ += '\t';
+      out_ += dates_.Of(file);
+      out_ += '\t';
+      AppendCp437AsUtf8(comments_.CommentReadingAhead(file.comment_position), out_);
+      out_ += '\n';
+      text.Put(out_);
+    }
+  }
+
+ private:
+  std::string PathText(size_t directory) const {
+    return Cp437ToUtf8(TrimRight(disk_.directories[directory].path));
+  }
+
+  const LoadedDisk& disk_;
+  BlockReader comments_;
+  DateTimeBox dates_;
+  std::string line_;
+  std::string out_;
+};
+
 int InspectFiles(const std::string& database_path, const std::string& disk_name) {
   Database db;
   int status = 0;
@@ -118,46 +197,28 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
     if (TrimRight(db.disk(k).disk_name) == TrimRight(*wanted)) slot = k;
   }
   if (slot == 0) return Fail("No disk named " + disk_name + ".");
-  std::string out;
   try {
-    const int records = db.disk(slot).file_record_count;
-    const LoadedDisk disk = records > 0 ? LoadDisk(db, slot) : LoadedDisk();
-    // The comments lie after the block: one reader brings them in a few large reads.
-    BlockReader comments(db);
-    out.reserve(kOutputPiece + 1024);
-    // Walk the headers alongside the records, each record under the header before it.
-    size_t directory = 0;
-    int left_in_directory = 0;
-    std::string path;
-    std::string line;
-    DateTimeBox dates;
-    for (int j = 0; j < records; ++j) {
-      while (left_in_directory == 0) {
-        const DirectoryHeader& header = disk.directories[directory++];
-        left_in_directory = header.entry_count;
-        path = Cp437ToUtf8(TrimRight(header.path));
-      }
-      --left_in_directory;
-      const FileRecord& file = disk.files[j];
-      line.clear();
-      AppendFileListLine(file, line);
-      AppendCp437AsUtf8(line, out);
-      out += '\t';
-      out += path;
-      out += '\t';
-      out += dates.Of(file);
-      out += '\t';
-      AppendCp437AsUtf8(comments.CommentReadingAhead(file.comment_position), out);
-      out += '\n';
-      if (out.size() >= kOutputPiece) {
-        Print(out);
-        out.clear();
-      }
+    const LoadedDisk disk = db.disk(slot).file_record_count > 0 ? LoadDisk(db, slot) : LoadedDisk();
+    const std::vector<RecordRange> ranges = SplitRecords(disk);
+    // A long listing is made on several threads and written in its order.
+    const size_t threads =
+        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, ranges.size()});
+    std::vector<std::unique_ptr<FileLines>> lines;
+    std::vector<ChunkMaker> makers;
+    for (size_t i = 0; i < threads; ++i) {
+      FileLines& made = *lines.emplace_back(std::make_unique<FileLines>(db, disk));
+      makers.emplace_back(
+          [&made, &ranges](size_t range, ChunkText& text) { made.Make(ranges[range], text); });
     }
+    WriteInOrder(ranges.size(), makers, [](std::string_view text) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return !std::ferror(stdout);
+    });
   } catch (const IoError&) {
     return Fail(ReadError(database_path));
+  } catch (const std::system_error& e) {
+    return Fail(std::string("quillbox: cannot start the listing: ") + e.what());
   }
-  Print(out);
   return 0;
 }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 #include "database/fixture_bytes.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -10,6 +15,7 @@ namespace qb {
 namespace {
 
 using testing::BuildDatabase;
+using testing::FixtureDirectory;
 using testing::FixtureDisk;
 using testing::QuillboxBinary;
 
@@ -88,6 +94,35 @@ TEST_F(InspectTest, FilesPrintsLineDirectoryDateAndComment) {
   const testing::CommandResult empty = Quillbox({"files", path_, "EMPTY"});
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.output, "");
+}
+
+// A disk of many files, listed in pieces on several threads: every line in its place, across
+// directories that begin and end anywhere, empty ones among them.
+TEST_F(InspectTest, FilesListsALargeDiskInOrder) {
+  FixtureDisk big{"BIG", 1, {}};
+  std::string expected;
+  int serial = 0;
+  for (const auto& [path, count] : std::vector<std::pair<std::string, int>>{
+           {"\\", 1}, {"\\A\\", 4095}, {"\\EMPTY\\", 0}, {"\\B\\", 4100}, {"\\C\\", 1804}}) {
+    FixtureDirectory directory{path, {}};
+    for (int i = 0; i < count; ++i, ++serial) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%05d.TXT", serial);
+      const std::string comment = serial % 7 == 0 ? "note " + std::to_string(serial) : "";
+      directory.files.push_back({name, 0, 0, comment});
+      expected += std::string(name) + "  " + (comment.empty() ? "    " : " <C>") + "\t" + path +
+                  "\t\t" + comment + "\n";
+    }
+    big.directories.push_back(directory);
+  }
+  testing::WriteFileBytes(path_, BuildDatabase(2, {big}));
+  const testing::CommandResult r = Quillbox({"files", path_, "BIG"});
+  EXPECT_EQ(r.status, 0);
+  const size_t first_difference =
+      std::mismatch(r.output.begin(), r.output.end(), expected.begin(), expected.end()).first -
+      r.output.begin();
+  EXPECT_TRUE(r.output == expected) << "from " << r.output.substr(first_difference, 200)
+                                    << "\nexpected " << expected.substr(first_difference, 200);
 }
 
 TEST_F(InspectTest, ErrorsGoToStandardErrorWithStatusOne) {
