@@ -45,6 +45,8 @@ constexpr int kTemplates = 20;
 constexpr int kSmallBox = 500;
 constexpr int kLargeBox = 2000;
 constexpr int kRuns = 3;
+// The window's runs wait on two flushes a diskette, whose time varies most: more runs, paired.
+constexpr int kWindowRuns = 5;
 
 // A diskette of a few dozen files in the root and nested folders, and a zip of 40 members.
 void MakeTemplate(const fs::path& work, const fs::path& image, int seed) {
@@ -239,28 +241,35 @@ class WindowOnPty {
 
 // The window's Add/Update Disks over the box into a flushed copy of `database`: Insert, then
 // Enter at each box that asks for the next diskette, timed from the first Enter to the box
-// after the last diskette. The median of kRuns runs.
-double TimeWindow(const Box& box, const fs::path& database, const fs::path& work) {
+// after the last diskette.
+double WindowRun(const Box& box, const fs::path& database, const fs::path& dir) {
+  const std::string asks = "Load Diskette for Update";
+  FlushedCopy(database, dir / "RUN.QBW");
+  WindowOnPty window(dir, box.folder);
+  window.WaitFor("<-Date/Time");  // the window is up
+  window.Send("\x1b[2~");         // Insert: Add/Update Disks
+  window.WaitFor(asks);
+  return Milliseconds([&] {
+    for (size_t i = 0; i < box.images.size(); ++i) {
+      window.Send("\r");
+      window.WaitFor(asks);
+    }
+  });
+}
+
+// The medians of kWindowRuns paired window runs, into `first` and into `second`.
+std::pair<double, double> TimeWindow(const Box& box, const fs::path& first, const fs::path& second,
+                                     const fs::path& work) {
   const fs::path dir = work / "window";
   fs::create_directories(dir);
   std::ofstream(dir / "quillbxd.cfg", std::ios::binary)
       << "\"RUN.QBW\",\"A:\",53,1,-1,0\r\n14,8\r\n15,2\r\n11,4\r\n11,4\r\n0,7\r\n15,1\r\n";
-  const std::string asks = "Load Diskette for Update";
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    FlushedCopy(database, dir / "RUN.QBW");
-    WindowOnPty window(dir, box.folder);
-    window.WaitFor("<-Date/Time");  // the window is up
-    window.Send("\x1b[2~");         // Insert: Add/Update Disks
-    window.WaitFor(asks);
-    times.push_back(Milliseconds([&] {
-      for (size_t i = 0; i < box.images.size(); ++i) {
-        window.Send("\r");
-        window.WaitFor(asks);
-      }
-    }));
+  std::vector<double> first_times, second_times;
+  for (int run = 0; run < kWindowRuns; ++run) {
+    first_times.push_back(WindowRun(box, first, dir));
+    second_times.push_back(WindowRun(box, second, dir));
   }
-  return qb::bench::MedianOf(times);
+  return {qb::bench::MedianOf(first_times), qb::bench::MedianOf(second_times)};
 }
 
 }  // namespace
@@ -309,8 +318,7 @@ int main() {
   const Timing at2000 = TimeBox(large, work / "EMPTY.QBW", work, true);
   const Timing into_empty = TimeBox(small, work / "EMPTYBIG.QBW", work, false);
   const Timing into_full = TimeBox(small, full, work, false);
-  const double window_empty = TimeWindow(small, work / "EMPTYBIG.QBW", work);
-  const double window_full = TimeWindow(small, full, work);
+  const auto [window_empty, window_full] = TimeWindow(small, work / "EMPTYBIG.QBW", full, work);
 
   // cat of a file holding as many bytes as the 500 diskettes' minimum.
   const fs::path minimum_file = work / "minimum.bin";
