@@ -108,8 +108,12 @@ int main() {
     }
   });
 
+  // A diskette of one file: mdir of an empty one reports "No files" as a failure.
   const fs::path empty = work / "empty.img";
   Must({"mkfs.fat", "-C", empty.string(), "1440"});
+  const fs::path one = work / "ONE.TXT";
+  std::ofstream(one) << "x";
+  Must({"mcopy", "-i", empty.string(), one.string(), "::/"});
   const double start_up = Seconds([&] {
     for (size_t i = 0; i < paths.size(); ++i) {
       mdir_failures += Spawn({"mdir", "-/", "-a", "-i", empty.string(), "::"}) != 0;
@@ -119,7 +123,7 @@ int main() {
   std::printf("entries listed by us:        %d\n", ours_entries);
   std::printf("quillbox disk services:      %.3f s (in this process)\n", ours);
   std::printf("mdir -/ -a, one per image:   %.3f s%s\n", mdir, mdir_failures ? " (failures!)" : "");
-  std::printf("mdir of an empty image x500: %.3f s (its start-up)\n", start_up);
+  std::printf("mdir of a one-file image x500: %.3f s (its start-up)\n", start_up);
   std::printf("ratio mdir / ours:           %.1f x, %.1f x without mdir's start-up\n", mdir / ours,
               (mdir - start_up) / ours);
   fs::remove_all(work);
