@@ -3,9 +3,8 @@
 // benchmark need nothing of a window.
 #pragma once
 
-#include <optional>
-
 #include <cstddef>
+#include <optional>
 
 namespace qb {
 
