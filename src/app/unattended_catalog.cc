@@ -27,22 +27,6 @@ std::string OneLine(const std::string& text) {
   return std::string(TrimRight(line));
 }
 
-// The button of a box that changes nothing.
-Answer Declining(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::kOk:
-      return Answer::kOk;
-    case Buttons::kYesNo:
-    case Buttons::kYesNoFocusNo:
-      return Answer::kNo;
-    case Buttons::kOkCancel:
-    case Buttons::kYesNoCancel:
-    case Buttons::kRetryCancel:
-      break;
-  }
-  return Answer::kCancel;
-}
-
 // At most `columns` characters of a UTF-8 text.
 std::string Columns(const std::string& text, size_t columns) {
   size_t count = 0;
@@ -153,7 +137,7 @@ Answer UnattendedCatalog::MessageBox(const std::string& text, const std::string&
   // What else a run may show says what happened on the way (an archive whose names cannot
   // be read); it is passed on and declined.
   Say(stderr, DisketteName() + ": " + Cp437ToUtf8(OneLine(text)));
-  return Declining(buttons);
+  return EscapeAnswer(buttons);
 }
 
 void UnattendedCatalog::SetMessage(const std::string& text) {

@@ -12,6 +12,23 @@ enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoFocusNo, kYesNoCancel, kRetry
 enum class Icon { kNone, kExclamation, kQuestion, kInformation };
 enum class Answer { kOk, kCancel, kYes, kNo, kRetry };
 
+// The answer of a box closed without a choice (Esc, the close box): the one that changes
+// nothing.
+inline Answer EscapeAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return Answer::kOk;
+    case Buttons::kYesNo:
+    case Buttons::kYesNoFocusNo:
+      return Answer::kNo;
+    case Buttons::kOkCancel:
+    case Buttons::kYesNoCancel:
+    case Buttons::kRetryCancel:
+      break;
+  }
+  return Answer::kCancel;
+}
+
 class Prompter {
  public:
   virtual ~Prompter() = default;

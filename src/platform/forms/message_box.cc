@@ -137,18 +137,6 @@ std::vector<BoxButton> ButtonsOf(Buttons buttons) {
   return {{Answer::kOk, "&OK"}};
 }
 
-Answer EscapeAnswer(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::kOk:
-      return Answer::kOk;
-    case Buttons::kYesNo:
-    case Buttons::kYesNoFocusNo:
-      return Answer::kNo;
-    default:
-      return Answer::kCancel;
-  }
-}
-
 Answer RunMessageBox(Application& app, const std::string& text, const std::string& title,
                      Buttons buttons, Icon icon) {
   MessageBoxForm box(app, text, title, buttons, icon);

@@ -21,8 +21,6 @@ struct BoxButton {
 
 // The buttons of a set, left to right.
 std::vector<BoxButton> ButtonsOf(Buttons buttons);
-// The answer Esc (and the close box) gives for a set.
-Answer EscapeAnswer(Buttons buttons);
 
 Answer RunMessageBox(Application& app, const std::string& text, const std::string& title,
                      Buttons buttons, Icon icon);
