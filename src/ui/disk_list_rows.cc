@@ -35,16 +35,18 @@ bool DiskListRows::ShowChanges(const Database& db, forms::ListBox& list) {
   const int16_t* order = db.display_order.data();
   const int first_difference =
       static_cast<int>(std::mismatch(order, order + shown, order_.begin()).first - order);
-  if (count == shown + 1 &&
-      !std::equal(order + first_difference + 1, order + count, order_.begin() + first_difference)) {
-    return false;
-  }
-  if (count == shown && first_difference != shown) return false;
   if (count == shown + 1) {
+    // One slot inserted where the orders first differ, the rest as shown.
+    if (!std::equal(order + first_difference + 1, order + count,
+                    order_.begin() + first_difference)) {
+      return false;
+    }
     const DiskRecord& added = db.disk(order[first_difference]);
     if (!list.AddItem(DiskListLine(added), first_difference)) return false;
     order_.insert(order_.begin() + first_difference, order[first_difference]);
     records_.insert(records_.begin() + first_difference, added);
+  } else if (first_difference != shown) {
+    return false;
   }
   for (int i = 0; i < count; ++i) {
     const DiskRecord& now = db.disk(order[i]);
