@@ -120,13 +120,9 @@ void DatabaseEdit::WriteSlot(int slot, const DiskRecord& record) {
         slot > static_cast<int>(database_.disks.size())) {
       throw IoError("no slot " + std::to_string(slot) + " in the open database", EINVAL);
     }
-    const bool written_before = KeepSlot(slot);
+    KeepSlot(slot);
     database_.disk(slot) = record;
-    if (slot_writes_ == SlotWrites::kAtOnce) {
-      WriteSlotBytes(slot);
-    } else if (!written_before) {
-      held_slots_.push_back(slot);
-    }
+    if (slot_writes_ == SlotWrites::kAtOnce) WriteSlotBytes(slot);
   });
 }
 
@@ -166,7 +162,8 @@ void DatabaseEdit::WriteCounters(int32_t records_in_file, int32_t bytes_in_file)
 
 void DatabaseEdit::WriteHeld() {
   Flush();
-  for (const int slot : held_slots_) WriteSlotBytes(slot);
+  // The slots kept for undoing are the ones written, in the order first written.
+  for (const auto& kept : slots_) WriteSlotBytes(kept.first);
   Flush();
   WriteCounters(dead_file_records_, dead_bytes_);
 }
@@ -178,7 +175,6 @@ void DatabaseEdit::Commit() {
     state_ = State::kCommitted;
     overwritten_.clear();
     slots_.clear();
-    held_slots_.clear();
   });
 }
 
@@ -260,11 +256,10 @@ void DatabaseEdit::Flush() {
   unflushed_append_ = false;
 }
 
-bool DatabaseEdit::KeepSlot(int slot) {
+void DatabaseEdit::KeepSlot(int slot) {
   const bool kept = std::any_of(slots_.begin(), slots_.end(),
                                 [slot](const auto& entry) { return entry.first == slot; });
   if (!kept) slots_.emplace_back(slot, database_.disk(slot));
-  return kept;
 }
 
 void DatabaseEdit::RestoreMemory() {

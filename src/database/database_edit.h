@@ -92,8 +92,7 @@ class DatabaseEdit {
   bool PutBack(const Overwritten& old);
   // Makes what was written so far durable, when anything was.
   void Flush();
-  // Keeps the slot's record before its first write; whether it was kept already.
-  bool KeepSlot(int slot);
+  void KeepSlot(int slot);
   void RestoreMemory();
   // kAtCommit: the held disk records, then the changed counters, written and flushed.
   void WriteHeld();
@@ -112,7 +111,6 @@ class DatabaseEdit {
   bool unflushed_ = false;                         // anything written since the last Flush
   std::vector<std::pair<int, DiskRecord>> slots_;  // each slot's record before its first write
   std::vector<Overwritten> overwritten_;           // in the order written
-  std::vector<int> held_slots_;                    // kAtCommit: slots written, first write order
 };
 
 }  // namespace qb
