@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "app/pipe_buffer.h"
 #include "app/shell_errors.h"
 #include "base/text.h"
+#include "database/records.h"
 #include "platform/host/io_error.h"
 #include "search/block_reader.h"
 
@@ -43,10 +45,10 @@ struct DiskRange {
   size_t end;
 };
 
-// About this many file records to a chunk: enough to keep a thread busy for a while (few
-// hand-overs between the threads), few enough that the chunks held at once stay small (a
-// chunk always takes whole disks).
-constexpr int64_t kChunkRecords = 16 * 1024;
+// About this many file records to a chunk: enough that hand-overs between the threads are
+// few, few enough that a chunk's text stays in its thread's cache (a chunk always takes whole
+// disks).
+constexpr int64_t kChunkRecords = 4 * 1024;
 // Each thread's reads: a chunk's blocks take a few, without reading far past them.
 constexpr size_t kReadSize = 64 * 1024;
 
@@ -90,77 +92,94 @@ void ForEachEntry(BlockReader& reader, int slot, const Row& row) {
   }
 }
 
-// "1991-03-07,14:22:06", or "," when the File List shows no date; the last one kept, as
-// the files of a diskette mostly share a few dates. Put copies a fixed size (kRoom) and counts
-// what belongs to the fields.
+// The fields between a row's name and its comment: ",1991-03-07,14:22:06," or ",,," when the
+// File List shows no date; the last one kept, as the files of a diskette mostly share a few
+// stamps. Put copies a fixed size (kRoom) and counts what belongs to the fields.
 class DateTimeFields {
  public:
-  static constexpr size_t kRoom = kIsoDateSize + 1 + kIsoTimeSize;
+  static constexpr size_t kRoom = 24;
 
-  char* Put(const BlockReader::Entry& entry, char* out) {
-    const int16_t date = entry.file_date();
-    if (!HasShownDate(date)) {
-      *out = ',';
-      return out + 1;
-    }
-    const int16_t time = entry.file_time();
-    if (date != date_ || time != time_ || !filled_) {
-      PutIsoTime(time, PutIsoDate(date, text_) + 1);
-      text_[kIsoDateSize] = ',';
-      date_ = date;
-      time_ = time;
-      filled_ = true;
-    }
+  char* Put(const uint8_t* record, char* out) {
+    uint32_t stamp;  // the date and time words as one
+    std::memcpy(&stamp, record + offsetof(FileRecord, file_date), sizeof stamp);
+    if (stamp != stamp_ || size_ == 0) Make(stamp, record);
     std::memcpy(out, text_, kRoom);
-    return out + kRoom;
+    return out + size_;
   }
 
  private:
-  int16_t date_ = 0;
-  int16_t time_ = 0;
-  bool filled_ = false;
-  char text_[kRoom];
+  void Make(uint32_t stamp, const uint8_t* record) {
+    const int16_t date = GetInt16(record + offsetof(FileRecord, file_date));
+    char* end = text_;
+    *end++ = ',';
+    if (HasShownDate(date)) {
+      end = PutIsoDate(date, end);
+      *end++ = ',';
+      end = PutIsoTime(GetInt16(record + offsetof(FileRecord, file_time)), end);
+    } else {
+      *end++ = ',';
+    }
+    *end++ = ',';
+    size_ = static_cast<size_t>(end - text_);
+    stamp_ = stamp;
+  }
+
+  uint32_t stamp_ = 0;
+  size_t size_ = 0;  // 0 until the first is made
+  char text_[kRoom] = {};
 };
 
-// The rows of the CSV, one call per entry.
+// The rows of the CSV, made straight from the stored records of each directory.
 class CsvRows {
  public:
   CsvRows(BlockReader& reader, ChunkText& output) : reader_(reader), output_(output) {}
 
-  void StartDisk(const DiskRecord& disk) {
-    disk_field_.clear();
-    AppendCsvField(TrimRight(disk.disk_name), disk_field_);
-    directory_ = nullptr;
+  void Disk(int slot, const DiskRecord& disk) {
+    std::string disk_field;
+    AppendCsvField(TrimRight(disk.disk_name), disk_field);
+    for (const BlockReader::Directory& directory : reader_.Block(slot)) {
+      StartDirectory(disk_field, directory.path);
+      const uint8_t* record = directory.records;
+      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) Row(record);
+    }
   }
 
-  void Row(const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
-    if (directory_ != &directory) {
-      leading_ = disk_field_ + ",";
-      AppendCsvField(directory.path, leading_);
-      leading_ += ',';
-      directory_ = &directory;
-    }
+ private:
+  // A short leading text is copied as one fixed-size piece.
+  static constexpr size_t kShortLeading = 32;
+
+  void StartDirectory(const std::string& disk_field, std::string_view path) {
+    leading_ = disk_field;
+    leading_ += ',';
+    AppendCsvField(path, leading_);
+    leading_ += ',';
+    leading_size_ = leading_.size();
+    leading_.resize(std::max(leading_size_, kShortLeading));
+  }
+
+  void Row(const uint8_t* record) {
+    const int32_t comment_position = GetInt32(record + offsetof(FileRecord, comment_position));
     const std::string_view comment =
-        entry.comment_position > 0 ? reader_.Comment(entry.comment_position) : std::string_view();
+        comment_position > 0 ? reader_.Comment(comment_position) : std::string_view();
     char* out = output_.Room(leading_.size() + CsvFieldRoom(kFileNameWidth) +
-                             DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 4);
-    out = std::copy(leading_.begin(), leading_.end(), out);
-    out = PutCsvName(entry.name, out);
-    *out++ = ',';
-    out = dates_.Put(entry, out);
-    *out++ = ',';
+                             DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 2);
+    if (leading_size_ <= kShortLeading) {
+      std::memcpy(out, leading_.data(), kShortLeading);
+    } else {
+      std::memcpy(out, leading_.data(), leading_size_);
+    }
+    out = PutCsvName(reinterpret_cast<const char*>(record), out + leading_size_);
+    out = dates_.Put(record, out);
     if (!comment.empty()) out = PutCsvField(comment, out);
     *out++ = '\r';
     *out++ = '\n';
     output_.Advance(out);
   }
 
- private:
   BlockReader& reader_;
   ChunkText& output_;
-  std::string disk_field_;
-  std::string leading_;  // the disk and directory fields of the rows of one directory
-  const BlockReader::Directory* directory_ = nullptr;
+  std::string leading_;  // the disk and directory fields of the rows of one directory, padded
+  size_t leading_size_ = 0;
   DateTimeFields dates_;
 };
 
@@ -169,11 +188,7 @@ void CsvChunk(const Database& db, BlockReader& reader, const DiskRange& disks, C
   CsvRows rows(reader, output);
   for (size_t i = disks.begin; i < disks.end; ++i) {
     const int16_t slot = db.in_use_order[i];
-    rows.StartDisk(db.disk(slot));
-    ForEachEntry(reader, slot,
-                 [&rows](const BlockReader::Directory& directory, const BlockReader::Entry& entry) {
-                   rows.Row(directory, entry);
-                 });
+    rows.Disk(slot, db.disk(slot));
   }
 }
 
@@ -253,7 +268,8 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
   std::vector<std::unique_ptr<Reader>> readers;
   std::vector<ChunkMaker> makers;
   try {
-    for (unsigned i = 0; i < ExportThreads(format) && i < chunks.size(); ++i) {
+    const unsigned threads = ExportThreads(format);
+    for (unsigned i = 0; i < threads && i < chunks.size(); ++i) {
       BlockReader& reader = readers.emplace_back(std::make_unique<Reader>(db))->reader;
       makers.emplace_back([&, format](size_t chunk, ChunkText& text) {
         if (format == ExportFormat::kCsv) {

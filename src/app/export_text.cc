@@ -1,7 +1,6 @@
 #include "app/export_text.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -83,17 +82,6 @@ char* PutExportText(std::string_view cp437, char* out) {
   return out;
 }
 
-// Whether none of the eight bytes needs more than a copy: each is printable ASCII other than a
-// comma or a quote (bit tricks from "Bit Twiddling Hacks": a byte below n, a zero byte).
-bool EightPlain(uint64_t x) {
-  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
-  constexpr uint64_t kHigh = kOnes * 0x80;
-  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
-  return ((x & kHigh) | below_blank | has_zero(x ^ (kOnes * 0x7F)) | has_zero(x ^ (kOnes * ',')) |
-          has_zero(x ^ (kOnes * '"'))) == 0;
-}
-
 bool AllPlain(std::string_view text) {
   size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
@@ -134,37 +122,6 @@ char* PutCsvField(std::string_view cp437, char* out) {
   }
   *out++ = '"';
   return out;
-}
-
-char* PutCsvName(std::string_view field, char* out) {
-  constexpr size_t kWidth = 12;
-  if (field.size() != kWidth) return PutCsvField(TrimRight(field), out);
-  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
-  // The field as two words, the four bytes past it taken as blanks; the last byte that is no
-  // blank ends the name.
-  uint64_t low = 0;
-  uint32_t high_half = 0;
-  std::memcpy(&low, field.data(), 8);
-  std::memcpy(&high_half, field.data() + 8, 4);
-  const uint64_t high = high_half | (kOnes * ' ' << 32);
-  auto last_byte = [](uint64_t non_blank) { return (63 - std::countl_zero(non_blank)) / 8 + 1; };
-  const uint64_t high_set = high ^ (kOnes * ' ');
-  const uint64_t low_set = low ^ (kOnes * ' ');
-  const size_t length = high_set != 0  ? 8 + last_byte(high_set)
-                        : low_set != 0 ? last_byte(low_set)
-                                       : 0;
-  // For the check the bytes past the name are a plain letter.
-  auto kept = [](size_t bytes) {
-    return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-  };
-  const uint64_t low_mask = kept(length);
-  const uint64_t high_mask = kept(length > 8 ? length - 8 : 0);
-  if (!EightPlain((low & low_mask) | (kOnes * 'A' & ~low_mask)) ||
-      !EightPlain((high & high_mask) | (kOnes * 'A' & ~high_mask))) {
-    return PutCsvField(field.substr(0, length), out);
-  }
-  std::memcpy(out, field.data(), kWidth);  // copied whole, counted as far as the name goes
-  return out + length;
 }
 
 void AppendExportText(std::string_view cp437, std::string& out) {

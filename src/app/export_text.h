@@ -4,8 +4,10 @@
 // wrote, so that a row of two million is made without a check per byte; the caller makes room.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,9 +34,43 @@ void AppendExportText(std::string_view cp437, std::string& out);
 char* PutCsvField(std::string_view cp437, char* out);
 void AppendCsvField(std::string_view cp437, std::string& out);
 
+// Whether none of the eight bytes needs more than a copy in a CSV field: each is printable
+// ASCII other than a comma or a quote (bit tricks from "Bit Twiddling Hacks": a byte below n,
+// a zero byte).
+constexpr bool EightPlain(uint64_t x) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+  constexpr uint64_t kHigh = kOnes * 0x80;
+  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
+  return ((x & kHigh) | below_blank | has_zero(x ^ (kOnes * 0x7F)) | has_zero(x ^ (kOnes * ',')) |
+          has_zero(x ^ (kOnes * '"'))) == 0;
+}
+
 // A stored 12-byte name field as its CSV field: trailing blanks removed, then as PutCsvField.
-// Needs CsvFieldRoom(12).
-char* PutCsvName(std::string_view field, char* out);
+// Needs CsvFieldRoom(12). Inline: it runs once for every row of an export.
+inline char* PutCsvName(const char* field, char* out) {
+  constexpr uint64_t kBlanks = ~uint64_t{0} / 255 * ' ';
+  uint64_t low = 0;
+  uint32_t high_half = 0;
+  std::memcpy(&low, field, 8);
+  std::memcpy(&high_half, field + 8, 4);
+  // The four bytes past the field taken as blanks, which are plain and end no name.
+  const uint64_t high = high_half | (kBlanks << 32);
+  const uint64_t high_set = high ^ kBlanks;
+  const uint64_t low_set = low ^ kBlanks;
+  // The last byte that is no blank ends the name.
+  auto last_byte = [](uint64_t non_blank) {
+    return static_cast<size_t>((63 - std::countl_zero(non_blank)) / 8 + 1);
+  };
+  const size_t length = high_set != 0  ? 8 + last_byte(high_set)
+                        : low_set != 0 ? last_byte(low_set)
+                                       : 0;
+  if (!EightPlain(low) || !EightPlain(high)) {
+    return PutCsvField(std::string_view(field, length), out);
+  }
+  std::memcpy(out, field, 12);  // copied whole, counted as far as the name goes
+  return out + length;
+}
 
 // Whether the File List shows a date and time for the record: its date (signed) above 0.
 inline bool HasShownDate(int16_t file_date) {

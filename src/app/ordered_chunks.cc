@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -27,24 +30,69 @@ namespace {
 // Chunks held at once per thread: one being made, one waiting to be written.
 constexpr size_t kSlotsPerThread = 2;
 // The room each slot starts with, all of them in one block: mapped once and handed back once
-// (each unmapping stops every processor the threads ran on for a moment).
-constexpr size_t kSlotRoom = size_t{1024} << 10;
+// (each unmapping stops every processor the threads ran on for a moment). Small enough that
+// a thread's chunks stay in its cache and cost few first touches of fresh memory.
+constexpr size_t kSlotRoom = size_t{256} << 10;
+// How long a waiting thread spins before it sleeps: a sleeping thread can take a
+// millisecond to wake on a busy virtual machine, far longer than a chunk takes.
+constexpr auto kSpin = std::chrono::milliseconds(2);
 
-// Waits until `done(value)`.
-template <typename Done>
-void Await(const std::atomic<size_t>& value, Done done) {
-  for (size_t seen = value.load(std::memory_order_acquire); !done(seen);
-       seen = value.load(std::memory_order_acquire)) {
-    value.wait(seen, std::memory_order_acquire);
-  }
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
 }
 
+// A count one side raises and the other waits on. The raising side calls the kernel only
+// when a waiter has gone to sleep.
+class Counter {
+ public:
+  uint32_t Load() const { return value_.load(std::memory_order_seq_cst); }
+
+  void Raise(uint32_t value) {
+    value_.store(value, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) value_.notify_all();
+  }
+
+  // Waits until `done(value)`.
+  template <typename Done>
+  void Await(Done done) {
+    if (done(Load())) return;
+    const auto give_up = std::chrono::steady_clock::now() + kSpin;
+    for (unsigned i = 1; !done(Load()); ++i) {
+      if (i % 64 == 0 && std::chrono::steady_clock::now() > give_up) {
+        Sleep(done);
+        return;
+      }
+      Relax();
+    }
+  }
+
+ private:
+  template <typename Done>
+  void Sleep(Done done) {
+    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    for (uint32_t seen = Load(); !done(seen); seen = Load()) {
+      value_.wait(seen, std::memory_order_seq_cst);
+    }
+    sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+  }
+
+  std::atomic<uint32_t> value_{0};
+  std::atomic<uint32_t> sleepers_{0};
+};
+
 // Chunk k lives in slot k % slots until it is written; a thread starts on a chunk only when
-// its slot is free, so the makers stay at most `slots` chunks ahead of the writer.
+// its slot is free, so the makers stay at most `slots` chunks ahead of the output. Whoever
+// finishes the chunk next in line writes it, and every made chunk after it: no thread waits
+// to be woken for the output to go on.
 class Pipeline {
  public:
-  Pipeline(size_t count, size_t threads)
-      : count_(count),
+  Pipeline(size_t count, size_t threads, const ChunkWriter& write)
+      : count_(static_cast<uint32_t>(count)),
+        write_(write),
         slots_(std::max<size_t>(1, threads * kSlotsPerThread)),
         room_(new char[slots_.size() * kSlotRoom]) {
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -53,9 +101,7 @@ class Pipeline {
   }
   ~Pipeline() {
     // Whoever waits for a slot wakes and stops; a chunk being made is finished first.
-    stop_.store(true);
-    written_.store(std::numeric_limits<size_t>::max(), std::memory_order_release);
-    written_.notify_all();
+    Stop();
     for (std::thread& thread : threads_) thread.join();
   }
 
@@ -63,35 +109,38 @@ class Pipeline {
     threads_.emplace_back([this, &maker] { Make(maker); });
   }
 
-  bool WriteAll(const ChunkWriter& write) {
-    for (size_t chunk = 0; chunk < count_; ++chunk) {
-      Slot& slot = slots_[chunk % slots_.size()];
-      Await(slot.made, [chunk](size_t made) { return made == chunk + 1; });
-      const bool written = write(slot.text.view());
-      if (slot.error) std::rethrow_exception(slot.error);
-      if (!written) return false;
-      written_.store(chunk + 1, std::memory_order_release);
-      written_.notify_all();
-    }
-    return true;
+  // The calling thread's share of the chunks, then the wait for the last to be written.
+  bool Run(ChunkMaker& maker) {
+    Make(maker);
+    written_.Await([this](uint32_t written) { return written >= count_; });
+    Stop();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+    if (failure_) std::rethrow_exception(failure_);
+    return !refused_;
   }
 
  private:
   struct Slot {
     // Apart from the text, whose size changes with every piece its thread writes.
-    alignas(64) std::atomic<size_t> made{0};  // the number of the chunk it holds, plus one
+    alignas(64) Counter made;  // the number of the chunk it holds, plus one
     alignas(64) ChunkText text;
     std::exception_ptr error;
   };
+
+  void Stop() {
+    stop_.store(true);
+    written_.Raise(std::numeric_limits<uint32_t>::max());
+  }
 
   void Make(ChunkMaker& maker) {
     const size_t slots = slots_.size();
     for (;;) {
       const size_t chunk = next_.fetch_add(1);
-      if (chunk >= count_) return;
+      if (chunk >= count_ || stop_.load()) return;
       // Free once the chunk it held before has been written.
       if (chunk >= slots) {
-        Await(written_, [chunk, slots](size_t written) { return written > chunk - slots; });
+        written_.Await([chunk, slots](uint32_t written) { return written > chunk - slots; });
       }
       if (stop_.load()) return;
       Slot& slot = slots_[chunk % slots];
@@ -102,34 +151,72 @@ class Pipeline {
       } catch (...) {
         slot.error = std::current_exception();
       }
-      slot.made.store(chunk + 1, std::memory_order_release);
-      slot.made.notify_one();
+      slot.made.Raise(static_cast<uint32_t>(chunk + 1));
+      WriteWhatIsReady();
     }
   }
 
-  const size_t count_;
+  bool NextIsMade(uint32_t next) const {
+    return next < count_ && slots_[next % slots_.size()].made.Load() == next + 1;
+  }
+
+  // Writes the chunks made in order from the first not yet written, unless another thread is
+  // at it; that thread then finds this one's chunk too, as it looks again after letting go.
+  void WriteWhatIsReady() {
+    for (;;) {
+      if (writing_.exchange(true, std::memory_order_seq_cst)) return;
+      uint32_t next = written_.Load();
+      while (!stop_.load() && NextIsMade(next)) {
+        Slot& slot = slots_[next % slots_.size()];
+        bool written = false;
+        try {
+          written = write_(slot.text.view());
+        } catch (...) {
+          failure_ = std::current_exception();
+        }
+        if (slot.error) failure_ = slot.error;
+        if (!written) refused_ = !failure_;
+        if (!written || failure_) {
+          Stop();
+          break;
+        }
+        written_.Raise(++next);
+      }
+      writing_.store(false, std::memory_order_seq_cst);
+      if (stop_.load() || !NextIsMade(next)) return;
+    }
+  }
+
+  const uint32_t count_;
+  const ChunkWriter& write_;
   std::vector<Slot> slots_;
   std::unique_ptr<char[]> room_;  // the slots' first room, written only as chunks are made
-  alignas(64) std::atomic<size_t> next_{0};     // the next chunk to make
-  alignas(64) std::atomic<size_t> written_{0};  // chunks written
-  alignas(64) std::atomic<bool> stop_{false};
+  alignas(64) std::atomic<size_t> next_{0};  // the next chunk to make
+  alignas(64) Counter written_;              // chunks written
+  alignas(64) std::atomic<bool> writing_{false};
+  std::atomic<bool> stop_{false};
+  // Set by the thread writing, read once the threads are joined.
+  std::exception_ptr failure_;
+  bool refused_ = false;
   std::vector<std::thread> threads_;  // last: joined before the rest goes
 };
 
 }  // namespace
 
 bool WriteInOrder(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write) {
+  if (count >= std::numeric_limits<uint32_t>::max()) throw std::length_error("too many chunks");
+  if (count == 0) return true;
+  if (makers.empty()) throw std::invalid_argument("no chunk maker");
   const size_t threads = std::min(count, makers.size());
-  Pipeline pipeline(count, threads);
-  for (size_t i = 0; i < threads; ++i) {
+  Pipeline pipeline(count, threads, write);
+  for (size_t i = 1; i < threads; ++i) {
     try {
       pipeline.Start(makers[i]);
     } catch (const std::system_error&) {
-      if (i == 0) throw;
-      break;  // the threads started make every chunk
+      break;  // the threads started, this one among them, make every chunk
     }
   }
-  return pipeline.WriteAll(write);
+  return pipeline.Run(makers[0]);
 }
 
 }  // namespace qb

@@ -39,14 +39,15 @@ class ChunkText {
 
 // Makes chunk number `chunk` into `text`; one maker per thread, so each keeps its own state.
 using ChunkMaker = std::function<void(size_t chunk, ChunkText& text)>;
-// Writes one chunk's text; false when the output refused it.
+// Writes one chunk's text; false when the output refused it. Called on any of the threads.
 using ChunkWriter = std::function<bool(std::string_view text)>;
 
-// Makes chunks 0 .. count-1 with one thread per maker (no more threads than chunks) and hands
-// each to `write` in order. Returns false when a write failed: nothing after it is written.
-// When a maker throws, what its chunk made up to then is written and the exception is
-// rethrown here; nothing of a later chunk is written. Fewer threads are used when not all can
-// be started; std::system_error when none can.
+// Makes chunks 0 .. count-1 with one thread per maker, the calling thread the first of them
+// (no more threads than chunks), and hands each to `write` in order, one call at a time but
+// from whichever thread finished the chunk. Returns false when a write failed: nothing after
+// it is written. When a maker throws, what its chunk made up to then is written and the
+// exception is rethrown here; nothing of a later chunk is written. Fewer threads are used
+// when not all can be started. `count` is below 2^32 - 1.
 bool WriteInOrder(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write);
 
 }  // namespace qb

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string>
 
 #include "base/little_endian.h"
+#include "database/records.h"
 #include "platform/host/io_error.h"
 
 namespace qb {
@@ -22,6 +24,17 @@ void BlockReader::Damaged(const char* what) const {
 
 const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
   entries_.clear();
+  for (const Directory& directory : Block(slot)) {
+    const uint8_t* record = directory.records;
+    for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) {
+      entries_.push_back({std::string_view(reinterpret_cast<const char*>(record), kFileNameWidth),
+                          GetInt32(record + offsetof(FileRecord, comment_position))});
+    }
+  }
+  return entries_;
+}
+
+const std::vector<BlockReader::Directory>& BlockReader::Block(int slot) {
   directories_.clear();
   if (slot < 1 || slot > database_.slot_count || slot > static_cast<int>(database_.disks.size())) {
     throw IoError("no slot " + std::to_string(slot) + " in the open database", EINVAL);
@@ -29,7 +42,7 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
   const DiskRecord& disk = database_.disk(slot);
   const int32_t records = disk.file_record_count;
   const int directories = disk.directory_count;
-  if (records == 0) return entries_;
+  if (records == 0) return directories_;
   if (records < 0 || records > kMaxListCount || directories < 1 || directories > kMaxListCount) {
     Damaged("disk record counts out of range");
   }
@@ -61,21 +74,16 @@ const std::vector<BlockReader::Entry>& BlockReader::Entries(int slot) {
     const size_t need = path_length + size_t{kFileRecordSize} * entry_count;
     if (size - at < need) Damaged("data block runs past the end of the file");
     directories_.push_back(
-        {std::string_view(reinterpret_cast<const char*>(bytes + at), path_length), entry_count});
-    at += path_length;
-    for (int i = 0; i < entry_count; ++i, at += kFileRecordSize) {
-      entries_.push_back(
-          {std::string_view(reinterpret_cast<const char*>(bytes + at), kFileNameWidth),
-           GetInt32(bytes + at + 16)});
-    }
+        {std::string_view(reinterpret_cast<const char*>(bytes + at), path_length), entry_count,
+         bytes + at + path_length});
+    at += need;
     counted += entry_count;
   }
   if (counted != records) {
-    entries_.clear();
     directories_.clear();
     Damaged("entry counts do not add up to the file count");
   }
-  return entries_;
+  return directories_;
 }
 
 template <typename ReadFn>

@@ -35,17 +35,23 @@ class BlockReader {
     const uint8_t* Record() const { return reinterpret_cast<const uint8_t*>(name.data()); }
   };
 
-  // One directory of a block: its path as stored and how many entries follow it.
+  // One directory of a block: its path as stored and how many entries follow it, their
+  // stored records one after the other from `records` on (kFileRecordSize bytes each).
   struct Directory {
     std::string_view path;
     int entry_count;
+    const uint8_t* records;
   };
 
-  // The entries of the disk in `slot`, in block order; none for a disk without file records.
-  // The block is checked whole before the first entry is handed out.
+  // The directories of the disk in `slot`, in block order; none for a disk without file
+  // records. The block is checked whole before anything is handed out. Valid until the next
+  // call other than Comment.
+  const std::vector<Directory>& Block(int slot);
+
+  // The entries of the disk in `slot`, in block order, checked as Block checks them.
   const std::vector<Entry>& Entries(int slot);
-  // The directories of the block the last Entries call handed out, in block order; valid as
-  // long as its entries are.
+  // The directories of the block the last Entries or Block call handed out, in block order;
+  // valid as long as its entries are.
   const std::vector<Directory>& Directories() const { return directories_; }
 
   // The comment text at `position`; "" below 1. Valid until the next call.
