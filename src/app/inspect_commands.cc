@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "app/ordered_chunks.h"
 #include "app/shell_errors.h"
 #include "base/cp437.h"
 #include "base/text.h"
 #include "database/database.h"
-#include "database/disk_block.h"
 #include "database/list_lines.h"
 #include "database/open_database.h"
 #include "platform/host/io_error.h"
@@ -89,6 +85,8 @@ int InspectDisks(const std::string& database_path) {
   return 0;
 }
 
+namespace {
+
 // The File List's date-and-time text of a record, made again only when the date or time
 // differs from the last one's: the files of a diskette mostly share a few.
 class DateTimeBox {
@@ -111,80 +109,81 @@ class DateTimeBox {
   std::string text_;
 };
 
-// Records [begin, end) of the listed disk, and where the first lies: the directory header
-// before it and how many records of that directory are left from it on.
-struct RecordRange {
-  int begin;
-  int end;
-  size_t directory;
-  int left_in_directory;
-};
-
-// A range of about this many records is made on one thread.
-constexpr int kRangeRecords = 4096;
-// Each thread's comment reads: a range's comments take one or two.
-constexpr size_t kCommentReadSize = 64 * 1024;
-
-std::vector<RecordRange> SplitRecords(const LoadedDisk& disk) {
-  std::vector<RecordRange> ranges;
-  const int records = static_cast<int>(disk.files.size());
-  size_t directory = 0;
-  int left = 0;
-  for (int j = 0; j < records; ++j) {
-    while (left == 0) left = disk.directories[directory++].entry_count;
-    if (j % kRangeRecords == 0) {
-      if (!ranges.empty()) ranges.back().end = j;
-      ranges.push_back({j, records, directory - 1, left});
-    }
-    --left;
-  }
-  return ranges;
-}
-
-// The File List lines of ranges of one disk, with the directory, date and time, and comment
-// of each file. One per thread: each reads the comments through a window of its own.
+// The File List lines of one disk, each with the directory, date and time, and comment of its
+// file, made straight from the stored records into a buffer written out as it fills. A disk
+// holds at most 32,767 records, so one thread makes them faster than more could start.
 class FileLines {
  public:
-  FileLines(const Database& db, const LoadedDisk& disk)
-      : disk_(disk), comments_(db, kCommentReadSize) {}
+  explicit FileLines(const Database& db) : block_(db, 0), comments_(db, kCommentReadSize) {
+    buffer_.resize(kBufferSize);
+  }
 
-  void Make(const RecordRange& range, ChunkText& text) {
-    size_t directory = range.directory;
-    int left = range.left_in_directory;
-    std::string path = PathText(directory);
-    for (int j = range.begin; j < range.end; ++j) {
-      while (left == 0) {
-        left = disk_.directories[++directory].entry_count;
-        path = PathText(directory);
+  // False when the output refused a write: nothing more is written.
+  bool Write(int slot) {
+    for (const BlockReader::Directory& directory : block_.Block(slot)) {
+      path_ = Cp437ToUtf8(TrimRight(directory.path));
+      const uint8_t* record = directory.records;
+      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) {
+        if (!Line(record)) return false;
       }
-      --left;
-      const FileRecord& file = disk_.files[j];
-      out_.clear();
-      line_.clear();
-      AppendFileListLine(file, line_);
-      AppendCp437AsUtf8(line_, out_);
-      out_ += '\t';
-      out_ += path;
-      out_ += '\t';
-      out_ += dates_.Of(file);
-      out_ += '\t';
-      AppendCp437AsUtf8(comments_.CommentReadingAhead(file.comment_position), out_);
-      out_ += '\n';
-      text.Put(out_);
     }
+    return Flush();
   }
 
  private:
-  std::string PathText(size_t directory) const {
-    return Cp437ToUtf8(TrimRight(disk_.directories[directory].path));
+  // Each comment read takes this much in, so the comments after a block come in a few reads.
+  static constexpr size_t kCommentReadSize = 64 * 1024;
+  static constexpr size_t kBufferSize = 256 * 1024;
+
+  bool Line(const uint8_t* record) {
+    FileRecord file;  // laid out as stored
+    std::memcpy(&file, record, sizeof file);
+    const std::string_view comment = comments_.CommentReadingAhead(file.comment_position);
+    const std::string& date_time = dates_.Of(file);
+    char* out = Room(kMaxUtf8PerCp437 * (kFileNameWidth + comment.size()) + kMarkerSize +
+                     path_.size() + date_time.size() + 4);
+    if (out == nullptr) return false;
+    out = PutCp437AsUtf8(file.file_name.view(), out);
+    std::memcpy(out, file.comment_position != 0 ? kCommentMarker : "    ", kMarkerSize);
+    out += kMarkerSize;
+    *out++ = '\t';
+    out = std::copy(path_.begin(), path_.end(), out);
+    *out++ = '\t';
+    out = std::copy(date_time.begin(), date_time.end(), out);
+    *out++ = '\t';
+    out = PutCp437AsUtf8(comment, out);
+    *out++ = '\n';
+    used_ = static_cast<size_t>(out - buffer_.data());
+    return true;
   }
 
-  const LoadedDisk& disk_;
+  // Room for `size` bytes at the end of what is buffered, written out first when it would not
+  // fit; nullptr when the output refused that.
+  char* Room(size_t size) {
+    if (used_ + size > buffer_.size()) {
+      if (!Flush()) return nullptr;
+      if (size > buffer_.size()) buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+  }
+
+  bool Flush() {
+    std::fwrite(buffer_.data(), 1, used_, stdout);
+    used_ = 0;
+    return !std::ferror(stdout);
+  }
+
+  static constexpr size_t kMarkerSize = std::string_view(kCommentMarker).size();
+
+  BlockReader block_;
   BlockReader comments_;
   DateTimeBox dates_;
-  std::string line_;
-  std::string out_;
+  std::string path_;  // of the directory whose lines are being made, as UTF-8
+  std::vector<char> buffer_;
+  size_t used_ = 0;
 };
+
+}  // namespace
 
 int InspectFiles(const std::string& database_path, const std::string& disk_name) {
   Database db;
@@ -198,26 +197,10 @@ int InspectFiles(const std::string& database_path, const std::string& disk_name)
   }
   if (slot == 0) return Fail("No disk named " + disk_name + ".");
   try {
-    const LoadedDisk disk = db.disk(slot).file_record_count > 0 ? LoadDisk(db, slot) : LoadedDisk();
-    const std::vector<RecordRange> ranges = SplitRecords(disk);
-    // A long listing is made on several threads and written in its order.
-    const size_t threads =
-        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, ranges.size()});
-    std::vector<std::unique_ptr<FileLines>> lines;
-    std::vector<ChunkMaker> makers;
-    for (size_t i = 0; i < threads; ++i) {
-      FileLines& made = *lines.emplace_back(std::make_unique<FileLines>(db, disk));
-      makers.emplace_back(
-          [&made, &ranges](size_t range, ChunkText& text) { made.Make(ranges[range], text); });
-    }
-    WriteInOrder(ranges.size(), makers, [](std::string_view text) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      return !std::ferror(stdout);
-    });
+    // A refused write ends the listing; the caller's final flush reports it.
+    FileLines(db).Write(slot);
   } catch (const IoError&) {
     return Fail(ReadError(database_path));
-  } catch (const std::system_error& e) {
-    return Fail(std::string("quillbox: cannot start the listing: ") + e.what());
   }
   return 0;
 }

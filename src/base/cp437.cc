@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace qb {
@@ -87,16 +90,61 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-void AppendCp437AsUtf8(std::string_view cp437, std::string& out) {
+namespace {
+
+struct Utf8Glyph {
+  uint8_t size;
+  char bytes[kMaxUtf8PerCp437];
+};
+
+const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
+  static const auto table = [] {
+    std::array<Utf8Glyph, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(kGlyphs[b], utf8);
+      t[b].size = static_cast<uint8_t>(utf8.size());
+      std::copy(utf8.begin(), utf8.end(), t[b].bytes);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Whether each of the eight bytes is printable ASCII, its own glyph (bit tricks from "Bit
+// Twiddling Hacks": a byte below n, a zero byte).
+bool EightPrintable(uint64_t x) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+  constexpr uint64_t kHigh = kOnes * 0x80;
+  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
+  const uint64_t del = x ^ (kOnes * 0x7F);
+  return ((x & kHigh) | below_blank | ((del - kOnes) & ~del & kHigh)) == 0;
+}
+
+}  // namespace
+
+char* PutCp437AsUtf8(std::string_view cp437, char* out) {
+  const char* in = cp437.data();
+  const char* const end = in + cp437.size();
   // Runs of printable ASCII, most of every stored text, are copied as they stand.
-  const auto printable = [](char ch) { return ch >= 0x20 && ch < 0x7F; };
-  for (size_t i = 0; i < cp437.size();) {
-    size_t end = i;
-    while (end < cp437.size() && printable(cp437[end])) ++end;
-    out.append(cp437.data() + i, end - i);
-    if (end < cp437.size()) AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(cp437[end++])), out);
-    i = end;
+  for (uint64_t eight; end - in >= 8; in += 8, out += 8) {
+    std::memcpy(&eight, in, 8);
+    if (!EightPrintable(eight)) break;
+    std::memcpy(out, in, 8);
   }
+  const std::array<Utf8Glyph, 256>& glyphs = Utf8Glyphs();
+  for (; in < end; ++in) {
+    const Utf8Glyph& glyph = glyphs[static_cast<uint8_t>(*in)];
+    std::memcpy(out, glyph.bytes, kMaxUtf8PerCp437);
+    out += glyph.size;
+  }
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string_view cp437, std::string& out) {
+  const size_t at = out.size();
+  out.resize(at + kMaxUtf8PerCp437 * cp437.size());
+  out.resize(static_cast<size_t>(PutCp437AsUtf8(cp437, out.data() + at) - out.data()));
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

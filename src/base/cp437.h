@@ -18,6 +18,10 @@ std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 // A CP437 text as UTF-8, every byte as its glyph (so no control byte is passed on raw).
 std::string Cp437ToUtf8(std::string_view cp437);
 void AppendCp437AsUtf8(std::string_view cp437, std::string& out);
+// The same written at `out`, which has room for three bytes a byte (kMaxUtf8PerCp437); the end
+// of what was written. For texts made by the million.
+inline constexpr size_t kMaxUtf8PerCp437 = 3;
+char* PutCp437AsUtf8(std::string_view cp437, char* out);
 
 // A UTF-8 text (host file names and paths) for the screen: each character as its CP437 byte
 // where the code page has it, '?' otherwise (also for control characters and for bytes that

@@ -11,6 +11,26 @@ TEST(Cp437, ControlBytesAndBoxDrawingHaveGlyphs) {
   EXPECT_EQ(Cp437ToUtf8(std::string(1, '\0')), " ");
 }
 
+// Every byte at every place of texts long and short, so both the copy of printable runs
+// eight at a time and the byte-wise rest are seen: each byte comes out as its glyph.
+TEST(Cp437, EveryByteAtEveryPlaceIsItsGlyph) {
+  for (int b = 0; b < 256; ++b) {
+    std::string glyph;
+    AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(b)), glyph);
+    for (size_t size : {1, 7, 8, 9, 17}) {
+      for (size_t at = 0; at < size; ++at) {
+        std::string text(size, 'a');
+        text[at] = static_cast<char>(b);
+        const std::string want = std::string(at, 'a') + glyph + std::string(size - at - 1, 'a');
+        ASSERT_EQ(Cp437ToUtf8(text), want) << "byte " << b << " at " << at << " of " << size;
+        std::string appended = "x";
+        AppendCp437AsUtf8(text, appended);
+        ASSERT_EQ(appended, "x" + want);
+      }
+    }
+  }
+}
+
 TEST(Cp437, EveryGlyphButTheNulBlankMapsBack) {
   for (int b = 1; b < 256; ++b) {
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(b))), b) << b;

@@ -96,7 +96,7 @@ TEST_F(InspectTest, FilesPrintsLineDirectoryDateAndComment) {
   EXPECT_EQ(empty.output, "");
 }
 
-// A disk of many files, listed in pieces on several threads: every line in its place, across
+// A disk of many files, a listing larger than one write: every line in its place, across
 // directories that begin and end anywhere, empty ones among them.
 TEST_F(InspectTest, FilesListsALargeDiskInOrder) {
   FixtureDisk big{"BIG", 1, {}};
