@@ -73,10 +73,10 @@ std::vector<DiskRange> SplitIntoChunks(const Database& db) {
   return chunks;
 }
 
-// Up to eight threads for the CSV: past that, starting them and sharing the memory bus cost
-// more than they give (and through a pipe they leave the reader less of the machine). The
-// JSON library looks up the locale for every string it writes, which threads contend for, so
-// fewer still there.
+// Up to eight threads for the CSV, the calling one among them: past that, starting them and
+// sharing the memory bus cost more than they give (and through a pipe they leave the reader
+// less of the machine). The JSON library looks up the locale for every string it writes,
+// which threads contend for, so fewer still there.
 unsigned ExportThreads(ExportFormat format) {
   const unsigned most = format == ExportFormat::kCsv ? 8 : 4;
   return std::clamp(std::thread::hardware_concurrency(), 1u, most);
@@ -129,18 +129,21 @@ class DateTimeFields {
   char text_[kRoom] = {};
 };
 
-// The rows of the CSV, made straight from the stored records of each directory.
+// The rows of the CSV, made straight from the stored records of each directory. One per
+// thread, made before the threads start: what it needs is allocated then, not by each thread.
 class CsvRows {
  public:
-  CsvRows(BlockReader& reader, ChunkText& output) : reader_(reader), output_(output) {}
+  explicit CsvRows(BlockReader& reader) : reader_(reader) {
+    disk_field_.reserve(kShortLeading);
+    leading_.reserve(2 * kShortLeading);
+  }
 
-  void Disk(int slot, const DiskRecord& disk) {
-    std::string disk_field;
-    AppendCsvField(TrimRight(disk.disk_name), disk_field);
-    for (const BlockReader::Directory& directory : reader_.Block(slot)) {
-      StartDirectory(disk_field, directory.path);
-      const uint8_t* record = directory.records;
-      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) Row(record);
+  void Chunk(const Database& db, const DiskRange& disks, ChunkText& output) {
+    output_ = &output;
+    if (disks.begin == 0) output.Put("disk,directory,name,date,time,comment\r\n");
+    for (size_t i = disks.begin; i < disks.end; ++i) {
+      const int16_t slot = db.in_use_order[i];
+      Disk(slot, db.disk(slot));
     }
   }
 
@@ -148,8 +151,18 @@ class CsvRows {
   // A short leading text is copied as one fixed-size piece.
   static constexpr size_t kShortLeading = 32;
 
-  void StartDirectory(const std::string& disk_field, std::string_view path) {
-    leading_ = disk_field;
+  void Disk(int slot, const DiskRecord& disk) {
+    disk_field_.clear();
+    AppendCsvField(TrimRight(disk.disk_name), disk_field_);
+    for (const BlockReader::Directory& directory : reader_.Block(slot)) {
+      StartDirectory(directory.path);
+      const uint8_t* record = directory.records;
+      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) Row(record);
+    }
+  }
+
+  void StartDirectory(std::string_view path) {
+    leading_ = disk_field_;
     leading_ += ',';
     AppendCsvField(path, leading_);
     leading_ += ',';
@@ -161,8 +174,8 @@ class CsvRows {
     const int32_t comment_position = GetInt32(record + offsetof(FileRecord, comment_position));
     const std::string_view comment =
         comment_position > 0 ? reader_.Comment(comment_position) : std::string_view();
-    char* out = output_.Room(leading_.size() + CsvFieldRoom(kFileNameWidth) +
-                             DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 2);
+    char* out = output_->Room(leading_.size() + CsvFieldRoom(kFileNameWidth) +
+                              DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 2);
     if (leading_size_ <= kShortLeading) {
       std::memcpy(out, leading_.data(), kShortLeading);
     } else {
@@ -173,24 +186,16 @@ class CsvRows {
     if (!comment.empty()) out = PutCsvField(comment, out);
     *out++ = '\r';
     *out++ = '\n';
-    output_.Advance(out);
+    output_->Advance(out);
   }
 
   BlockReader& reader_;
-  ChunkText& output_;
+  ChunkText* output_ = nullptr;  // of the chunk being made
+  std::string disk_field_;
   std::string leading_;  // the disk and directory fields of the rows of one directory, padded
   size_t leading_size_ = 0;
   DateTimeFields dates_;
 };
-
-void CsvChunk(const Database& db, BlockReader& reader, const DiskRange& disks, ChunkText& output) {
-  if (disks.begin == 0) output.Put("disk,directory,name,date,time,comment\r\n");
-  CsvRows rows(reader, output);
-  for (size_t i = disks.begin; i < disks.end; ++i) {
-    const int16_t slot = db.in_use_order[i];
-    rows.Disk(slot, db.disk(slot));
-  }
-}
 
 // A text as a JSON string (the library escapes it), or null when it is empty.
 std::string JsonText(std::string_view cp437) {
@@ -262,20 +267,23 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
   // Each thread reads the database through a window of its own, on a cache line of its own (a
   // reader's lists change with every entry it hands out).
   struct alignas(64) Reader {
-    explicit Reader(const Database& db) : reader(db, kReadSize) {}
+    explicit Reader(const Database& db) : reader(db, kReadSize), csv(reader) {}
     BlockReader reader;
+    CsvRows csv;
   };
   std::vector<std::unique_ptr<Reader>> readers;
   std::vector<ChunkMaker> makers;
   try {
     const unsigned threads = ExportThreads(format);
     for (unsigned i = 0; i < threads && i < chunks.size(); ++i) {
-      BlockReader& reader = readers.emplace_back(std::make_unique<Reader>(db))->reader;
-      makers.emplace_back([&, format](size_t chunk, ChunkText& text) {
+      Reader& thread_state = *readers.emplace_back(std::make_unique<Reader>(db));
+      makers.emplace_back([&db, &chunks, &database_path, &state = thread_state, format](
+                              size_t chunk, ChunkText& text) {
         if (format == ExportFormat::kCsv) {
-          CsvChunk(db, reader, chunks[chunk], text);
+          state.csv.Chunk(db, chunks[chunk], text);
         } else {
-          JsonChunk(database_path, db, reader, chunks[chunk], chunk + 1 == chunks.size(), text);
+          JsonChunk(database_path, db, state.reader, chunks[chunk], chunk + 1 == chunks.size(),
+                    text);
         }
       });
     }
