@@ -33,9 +33,10 @@ constexpr size_t kSlotsPerThread = 2;
 // (each unmapping stops every processor the threads ran on for a moment). Small enough that
 // a thread's chunks stay in its cache and cost few first touches of fresh memory.
 constexpr size_t kSlotRoom = size_t{256} << 10;
-// How long a waiting thread spins before it sleeps: a sleeping thread can take a
-// millisecond to wake on a busy virtual machine, far longer than a chunk takes.
-constexpr auto kSpin = std::chrono::milliseconds(2);
+// How long a waiting thread spins before it sleeps: most waits for a slot are shorter, and a
+// sleeping thread can take half a millisecond to wake on a busy virtual machine. Longer spins
+// only take the processor from the makers.
+constexpr auto kSpin = std::chrono::microseconds(200);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
