@@ -90,7 +90,7 @@ bool AllPlain(std::string_view text) {
     if (!EightPlain(x)) return false;
   }
   if (at == text.size()) return true;
-  uint64_t x = ~uint64_t{0} / 255 * 'A';  // the tail padded with a plain letter
+  uint64_t x = kEachByte * 'A';  // the tail padded with a plain letter
   std::memcpy(&x, text.data() + at, text.size() - at);
   return EightPlain(x);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_words.h"
+
 namespace qb {
 
 // The most bytes the UTF-8 of `cp437_size` bytes takes (a glyph is at most three), and of a
@@ -35,21 +37,15 @@ char* PutCsvField(std::string_view cp437, char* out);
 void AppendCsvField(std::string_view cp437, std::string& out);
 
 // Whether none of the eight bytes needs more than a copy in a CSV field: each is printable
-// ASCII other than a comma or a quote (bit tricks from "Bit Twiddling Hacks": a byte below n,
-// a zero byte).
+// ASCII other than a comma or a quote.
 constexpr bool EightPlain(uint64_t x) {
-  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
-  constexpr uint64_t kHigh = kOnes * 0x80;
-  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
-  return ((x & kHigh) | below_blank | has_zero(x ^ (kOnes * 0x7F)) | has_zero(x ^ (kOnes * ',')) |
-          has_zero(x ^ (kOnes * '"'))) == 0;
+  return (AnyByteNotPrintable(x) | AnyByteIs(x, ',') | AnyByteIs(x, '"')) == 0;
 }
 
 // A stored 12-byte name field as its CSV field: trailing blanks removed, then as PutCsvField.
 // Needs CsvFieldRoom(12). Inline: it runs once for every row of an export.
 inline char* PutCsvName(const char* field, char* out) {
-  constexpr uint64_t kBlanks = ~uint64_t{0} / 255 * ' ';
+  constexpr uint64_t kBlanks = kEachByte * ' ';
   uint64_t low = 0;
   uint32_t high_half = 0;
   std::memcpy(&low, field, 8);

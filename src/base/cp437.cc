@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "base/byte_words.h"
+
 namespace qb {
 namespace {
 
@@ -111,16 +113,6 @@ const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
   return table;
 }
 
-// Whether each of the eight bytes is printable ASCII, its own glyph (bit tricks from "Bit
-// Twiddling Hacks": a byte below n, a zero byte).
-bool EightPrintable(uint64_t x) {
-  constexpr uint64_t kOnes = ~uint64_t{0} / 255;
-  constexpr uint64_t kHigh = kOnes * 0x80;
-  const uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHigh;
-  const uint64_t del = x ^ (kOnes * 0x7F);
-  return ((x & kHigh) | below_blank | ((del - kOnes) & ~del & kHigh)) == 0;
-}
-
 }  // namespace
 
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
@@ -129,7 +121,7 @@ char* PutCp437AsUtf8(std::string_view cp437, char* out) {
   // Runs of printable ASCII, most of every stored text, are copied as they stand.
   for (uint64_t eight; end - in >= 8; in += 8, out += 8) {
     std::memcpy(&eight, in, 8);
-    if (!EightPrintable(eight)) break;
+    if (AnyByteNotPrintable(eight) != 0) break;
     std::memcpy(out, in, 8);
   }
   const std::array<Utf8Glyph, 256>& glyphs = Utf8Glyphs();

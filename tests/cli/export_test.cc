@@ -195,11 +195,15 @@ class ManyDisksExportTest : public ::testing::Test {
       char name[12];
       std::snprintf(name, sizeof name, "D%04d", k);
       FixtureDisk disk{name, k % 700, {}};
-      // From no files to 40, in one or two directories; every ninth file has a comment and
-      // every thirteenth no date.
+      // From no files to 40, in one or two directories (every third second one with a path
+      // longer than most); every ninth file has a comment and every thirteenth no date.
       const int files = k % 41;
       for (int d = 0; d < (files > 20 ? 2 : 1) && files > 0; ++d) {
-        testing::FixtureDirectory directory{d == 0 ? "\\" : "\\SUB" + std::to_string(k) + "\\", {}};
+        const std::string sub = "\\SUB" + std::to_string(k) + "\\";
+        testing::FixtureDirectory directory{d == 0       ? "\\"
+                                            : k % 3 == 0 ? sub + "A FOLDER WITH A LONGER NAME\\"
+                                                         : sub,
+                                            {}};
         for (int f = d * 21; f < std::min(files, d * 21 + 21); ++f) {
           const int n = k * 41 + f;
           directory.files.push_back({"F" + std::to_string(n) + ".TXT", n % 13 == 0 ? 0 : kDate,
