@@ -181,7 +181,7 @@ class CsvRows {
     } else {
       std::memcpy(out, leading_.data(), leading_size_);
     }
-    out = PutCsvName(reinterpret_cast<const char*>(record), out + leading_size_);
+    out = PutCsvRecordName(record, out + leading_size_);
     out = dates_.Put(record, out);
     if (!comment.empty()) out = PutCsvField(comment, out);
     *out++ = '\r';

@@ -1,5 +1,6 @@
 #include "app/export_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -97,8 +98,8 @@ bool AllPlain(std::string_view text) {
 
 char* PutCsvField(std::string_view cp437, char* out) {
   if (AllPlain(cp437)) {
-    std::memcpy(out, cp437.data(), cp437.size());
-    return out + cp437.size();
+    // std::copy: an empty text may have no data pointer at all.
+    return std::copy(cp437.begin(), cp437.end(), out);
   }
   const Tables& t = TheTables();
   bool quoted = false;

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/byte_words.h"
 
 namespace qb {
@@ -42,14 +46,20 @@ constexpr bool EightPlain(uint64_t x) {
   return (AnyByteNotPrintable(x) | AnyByteIs(x, ',') | AnyByteIs(x, '"')) == 0;
 }
 
-// A stored 12-byte name field as its CSV field: trailing blanks removed, then as PutCsvField.
-// Needs CsvFieldRoom(12). Inline: it runs once for every row of an export.
-inline char* PutCsvName(const char* field, char* out) {
+// The 12-byte name field of a stored file record (`record` holds all 20 bytes of it): how
+// long the name is without its trailing blanks, and whether each of its bytes is plain (as
+// EightPlain says). Two ways, the one with SSE2 used where there is SSE2.
+struct NameShape {
+  size_t length;
+  bool plain;
+};
+
+inline NameShape ShapeOfNameByWords(const uint8_t* record) {
   constexpr uint64_t kBlanks = kEachByte * ' ';
   uint64_t low = 0;
   uint32_t high_half = 0;
-  std::memcpy(&low, field, 8);
-  std::memcpy(&high_half, field + 8, 4);
+  std::memcpy(&low, record, 8);
+  std::memcpy(&high_half, record + 8, 4);
   // The four bytes past the field taken as blanks, which are plain and end no name.
   const uint64_t high = high_half | (kBlanks << 32);
   const uint64_t high_set = high ^ kBlanks;
@@ -61,11 +71,42 @@ inline char* PutCsvName(const char* field, char* out) {
   const size_t length = high_set != 0  ? 8 + last_byte(high_set)
                         : low_set != 0 ? last_byte(low_set)
                                        : 0;
-  if (!EightPlain(low) || !EightPlain(high)) {
-    return PutCsvField(std::string_view(field, length), out);
-  }
-  std::memcpy(out, field, 12);  // copied whole, counted as far as the name goes
-  return out + length;
+  return {length, EightPlain(low) && EightPlain(high)};
+}
+
+#if defined(__SSE2__)
+inline NameShape ShapeOfNameBySse2(const uint8_t* record) {
+  // The name and the four bytes after it at once; only the name's twelve count.
+  constexpr int kName = (1 << 12) - 1;
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
+  const auto non_blank =
+      static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))) & kName);
+  // Signed, a byte from 0x80 on is below a blank too.
+  const __m128i needs_more = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(' ')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+  return {non_blank == 0 ? 0 : static_cast<size_t>(32 - std::countl_zero(non_blank)),
+          (_mm_movemask_epi8(needs_more) & kName) == 0};
+}
+#endif
+
+inline NameShape ShapeOfName(const uint8_t* record) {
+#if defined(__SSE2__)
+  return ShapeOfNameBySse2(record);
+#else
+  return ShapeOfNameByWords(record);
+#endif
+}
+
+// The name of a stored file record as its CSV field: trailing blanks removed, then as
+// PutCsvField. Needs CsvFieldRoom(12). Inline: it runs once for every row of an export.
+inline char* PutCsvRecordName(const uint8_t* record, char* out) {
+  const NameShape shape = ShapeOfName(record);
+  const char* const name = reinterpret_cast<const char*>(record);
+  if (!shape.plain) return PutCsvField(std::string_view(name, shape.length), out);
+  std::memcpy(out, name, 12);  // copied whole, counted as far as the name goes
+  return out + shape.length;
 }
 
 // Whether the File List shows a date and time for the record: its date (signed) above 0.
