@@ -1,6 +1,6 @@
 // `quillbox export --csv` of the full-size database (2,000,000 file records) run as a whole
-// process beside `cat` of the same database file, both into /dev/null and both through a pipe;
-// the target is within 2x cat. `--json` is timed too, for the record.
+// process beside `cat` of the same database file, both into /dev/null and both through a pipe,
+// in turns (paired medians); the target is within 2x cat. `--json` is timed too, for the record.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +27,19 @@ double Time(const std::string& shell_command) {
   return Median(5, [&] { MustRun({"sh", "-c", shell_command}); });
 }
 
+// The medians of ours and cat's, taken in turns so that both see the same machine.
+constexpr int kPairedRuns = 21;
+std::pair<double, double> Paired(const std::string& ours, const std::string& cat) {
+  return qb::bench::PairedMedians(
+      kPairedRuns,
+      [&] {
+        MustRun({"sh", "-c", ours});
+      },
+      [&] {
+        MustRun({"sh", "-c", cat});
+      });
+}
+
 }  // namespace
 
 int main() {
@@ -40,10 +53,10 @@ int main() {
   const std::string db = "'" + path + "'";
   MustRun({"sh", "-c", quillbox + " export " + db + " --csv >'" + csv + "'"});  // warms the cache
 
-  const double cat_null = Time("exec cat " + db + " >/dev/null");
-  const double csv_null = Time("exec " + quillbox + " export " + db + " --csv >/dev/null");
-  const double cat_pipe = Time("cat " + db + " | cat >/dev/null");
-  const double csv_pipe = Time(quillbox + " export " + db + " --csv | cat >/dev/null");
+  const auto [csv_null, cat_null] = Paired(
+      "exec " + quillbox + " export " + db + " --csv >/dev/null", "exec cat " + db + " >/dev/null");
+  const auto [csv_pipe, cat_pipe] = Paired(quillbox + " export " + db + " --csv | cat >/dev/null",
+                                           "cat " + db + " | cat >/dev/null");
   const double cat_csv = Time("exec cat '" + csv + "' >/dev/null");
   const double json_null = Time("exec " + quillbox + " export " + db + " --json >/dev/null");
 
