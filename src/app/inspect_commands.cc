@@ -26,6 +26,37 @@ void Print(const std::string& text) {
 using shell::Fail;
 using shell::ReadError;
 
+// Standard output through a buffer of our own, written out each time it fills: a listing of
+// any length costs the memory of one buffer and few writes.
+class BufferedOutput {
+ public:
+  BufferedOutput() : buffer_(kSize) {}
+
+  // Room for `size` bytes, what is buffered written out first when it would not fit; nullptr
+  // when the output refused that. Advance takes what was put there.
+  char* Room(size_t size) {
+    if (used_ + size > buffer_.size()) {
+      if (!Flush()) return nullptr;
+      if (size > buffer_.size()) buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+  }
+  void Advance(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+
+  // False when the output refused a write (the caller's final flush reports it).
+  bool Flush() {
+    std::fwrite(buffer_.data(), 1, used_, stdout);
+    used_ = 0;
+    return !std::ferror(stdout);
+  }
+
+ private:
+  static constexpr size_t kSize = 256 * 1024;
+
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+};
+
 // A typed (UTF-8) name as the CP437 bytes a disk record would hold; nullopt when it has a
 // character that CP437 lacks, or is not valid UTF-8.
 std::optional<std::string> Utf8ToCp437(const std::string& text) {
@@ -72,16 +103,17 @@ int InspectDisks(const std::string& database_path) {
   Database db;
   int status = 0;
   if (!shell::OpenReadOnly(database_path, db, status)) return status;
-  std::string out;
-  out.reserve(static_cast<size_t>(db.disks_in_use_count) * 32);
-  std::string line;
+  BufferedOutput output;
   for (int i = 0; i < db.disks_in_use_count; ++i) {
-    line.clear();
-    AppendDiskListLine(db.disk(db.in_use_order[i]), line);
-    AppendCp437AsUtf8(line, out);
-    out += '\n';
+    char line[kDiskListLineRoom];
+    const char* end = PutDiskListLine(db.disk(db.in_use_order[i]), line);
+    char* out = output.Room(kMaxUtf8PerCp437 * kDiskListLineRoom + 1);
+    if (out == nullptr) return 0;  // the caller's final flush reports it
+    out = PutCp437AsUtf8(std::string_view(line, static_cast<size_t>(end - line)), out);
+    *out++ = '\n';
+    output.Advance(out);
   }
-  Print(out);
+  output.Flush();
   return 0;
 }
 
@@ -114,9 +146,7 @@ class DateTimeBox {
 // holds at most 32,767 records, so one thread makes them faster than more could start.
 class FileLines {
  public:
-  explicit FileLines(const Database& db) : block_(db, 0), comments_(db, kCommentReadSize) {
-    buffer_.resize(kBufferSize);
-  }
+  explicit FileLines(const Database& db) : block_(db, 0), comments_(db, kCommentReadSize) {}
 
   // False when the output refused a write: nothing more is written.
   bool Write(int slot) {
@@ -127,21 +157,20 @@ class FileLines {
         if (!Line(record)) return false;
       }
     }
-    return Flush();
+    return output_.Flush();
   }
 
  private:
   // Each comment read takes this much in, so the comments after a block come in a few reads.
   static constexpr size_t kCommentReadSize = 64 * 1024;
-  static constexpr size_t kBufferSize = 256 * 1024;
 
   bool Line(const uint8_t* record) {
     FileRecord file;  // laid out as stored
     std::memcpy(&file, record, sizeof file);
     const std::string_view comment = comments_.CommentReadingAhead(file.comment_position);
     const std::string& date_time = dates_.Of(file);
-    char* out = Room(kMaxUtf8PerCp437 * (kFileNameWidth + comment.size()) + kMarkerSize +
-                     path_.size() + date_time.size() + 4);
+    char* out = output_.Room(kMaxUtf8PerCp437 * (kFileNameWidth + comment.size()) + kMarkerSize +
+                             path_.size() + date_time.size() + 4);
     if (out == nullptr) return false;
     out = PutCp437AsUtf8(file.file_name.view(), out);
     std::memcpy(out, file.comment_position != 0 ? kCommentMarker : "    ", kMarkerSize);
@@ -153,24 +182,8 @@ class FileLines {
     *out++ = '\t';
     out = PutCp437AsUtf8(comment, out);
     *out++ = '\n';
-    used_ = static_cast<size_t>(out - buffer_.data());
+    output_.Advance(out);
     return true;
-  }
-
-  // Room for `size` bytes at the end of what is buffered, written out first when it would not
-  // fit; nullptr when the output refused that.
-  char* Room(size_t size) {
-    if (used_ + size > buffer_.size()) {
-      if (!Flush()) return nullptr;
-      if (size > buffer_.size()) buffer_.resize(size);
-    }
-    return buffer_.data() + used_;
-  }
-
-  bool Flush() {
-    std::fwrite(buffer_.data(), 1, used_, stdout);
-    used_ = 0;
-    return !std::ferror(stdout);
   }
 
   static constexpr size_t kMarkerSize = std::string_view(kCommentMarker).size();
@@ -179,8 +192,7 @@ class FileLines {
   BlockReader comments_;
   DateTimeBox dates_;
   std::string path_;  // of the directory whose lines are being made, as UTF-8
-  std::vector<char> buffer_;
-  size_t used_ = 0;
+  BufferedOutput output_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "database/list_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -54,20 +55,26 @@ std::string DatabaseSizeText(int32_t size_in_k) {
 
 std::string DiskListLine(const DiskRecord& disk) {
   std::string line;
-  line.reserve(kDiskNameWidth + 8 + 12);
   AppendDiskListLine(disk, line);
   return line;
 }
 
 void AppendDiskListLine(const DiskRecord& disk, std::string& out) {
+  char line[kDiskListLineRoom];
+  out.append(line, PutDiskListLine(disk, line));
+}
+
+char* PutDiskListLine(const DiskRecord& disk, char* out) {
   char free[kFreeSpaceRoom];
   const size_t free_size = static_cast<size_t>(PutFreeSpaceText(disk.free_space, free) - free);
+  const std::string_view name = disk.disk_name.view();
+  out = std::copy(name.begin(), name.end(), out);
+  out = std::fill_n(out, 6 - free_size, ' ');
+  out = std::copy(free, free + free_size, out);
   const int32_t count = disk.file_record_count;
-  char digits[12];
-  const char* digits_end = std::to_chars(digits, digits + sizeof digits, count).ptr;
-  out.append(disk.disk_name.view());
-  out.append(6 - free_size, ' ').append(free, free_size).append(count < 0 ? " " : "  ");
-  out.append(digits, static_cast<size_t>(digits_end - digits));
+  *out++ = ' ';
+  if (count >= 0) *out++ = ' ';  // a minus sign takes the second blank's place
+  return std::to_chars(out, out + 11, count).ptr;
 }
 
 std::string FileListLine(const FileRecord& file) {

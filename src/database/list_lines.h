@@ -3,6 +3,7 @@
 // directory boxes for a chosen file. The inspection commands print the same texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,9 @@ std::string DatabaseSizeText(int32_t size_in_k);
 // "BACKUP01     360K  42".
 std::string DiskListLine(const DiskRecord& disk);
 void AppendDiskListLine(const DiskRecord& disk, std::string& out);
+// The same written at `out`, which has kDiskListLineRoom bytes; the end of what was written.
+inline constexpr size_t kDiskListLineRoom = kDiskNameWidth + 6 + 2 + 11;
+char* PutDiskListLine(const DiskRecord& disk, char* out);
 
 // What follows a file's name in the File List when it has a comment.
 inline constexpr char kCommentMarker[] = " <C>";
