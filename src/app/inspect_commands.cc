@@ -148,14 +148,21 @@ class FileLines {
  public:
   explicit FileLines(const Database& db) : block_(db, 0), comments_(db, kCommentReadSize) {}
 
-  // False when the output refused a write: nothing more is written.
+  // False when the output refused a write: nothing more is written. A damaged comment throws
+  // IoError once the lines before it are written.
   bool Write(int slot) {
-    for (const BlockReader::Directory& directory : block_.Block(slot)) {
-      path_ = Cp437ToUtf8(TrimRight(directory.path));
-      const uint8_t* record = directory.records;
-      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) {
-        if (!Line(record)) return false;
+    try {
+      for (const BlockReader::Directory& directory : block_.Block(slot)) {
+        path_ = Cp437ToUtf8(TrimRight(directory.path));
+        const uint8_t* record = directory.records;
+        for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) {
+          if (!Line(record)) return false;
+        }
       }
+    } catch (const IoError&) {
+      output_.Flush();
+      std::fflush(stdout);  // out before the error on standard error
+      throw;
     }
     return output_.Flush();
   }

@@ -190,6 +190,22 @@ TEST_F(InspectTest, DamagedBlockIsAReadError) {
   EXPECT_EQ(r.output, "Error opening or reading database " + path_ + ".\n");
 }
 
+// A damaged comment ends the listing after the lines before it, with the read error.
+TEST_F(InspectTest, DamagedCommentEndsTheListingAfterTheLinesBeforeIt) {
+  std::string bytes = testing::ReadFileBytes(path_);
+  const size_t text = bytes.find("saved");
+  ASSERT_NE(text, std::string::npos);
+  bytes[text - 1] = '\xFF';  // the comment's length, now below zero
+  testing::WriteFileBytes(path_, bytes);
+  const testing::CommandResult r = Quillbox({"files", path_, "GAMES"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "A.EXE           \t\\\t03/07/1991 @ 14:22:06\t\n"
+            "B.TXT        <C>\t\\\t\ttwo♪◙lines\n"
+            "Error opening or reading database " +
+                path_ + ".\n");
+}
+
 TEST_F(InspectTest, WrongArgumentsGiveTheUsageWithStatusTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"info"}, {"files", path_}, {"disks", path_, "x"}, {"list", path_}, {"--helpx"}}) {
