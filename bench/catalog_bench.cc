@@ -184,6 +184,24 @@ Timing TimeBox(const Box& box, const fs::path& empty, const fs::path& work, bool
   return {qb::bench::MedianOf(ours), with_mdir ? qb::bench::MedianOf(mdir) : 0, bytes_read};
 }
 
+// The medians of kCataloguePairs runs in turns: `quillbox catalog` into a fresh copy of `first`,
+// then into one of `second`, so that both see the same machine.
+constexpr int kCataloguePairs = 7;
+std::pair<double, double> TimeInto(const Box& box, const fs::path& first, const fs::path& second,
+                                   const fs::path& work) {
+  std::vector<double> first_times, second_times;
+  const fs::path db = work / "RUN.QBW";
+  for (int run = 0; run < kCataloguePairs; ++run) {
+    for (const auto& [from, times] : {std::pair{&first, &first_times}, {&second, &second_times}}) {
+      FlushedCopy(*from, db);
+      times->push_back(Milliseconds([&] {
+        RunReading({QB_BINARY, "catalog", db.string(), box.folder.string(), "--zip"});
+      }));
+    }
+  }
+  return {qb::bench::MedianOf(first_times), qb::bench::MedianOf(second_times)};
+}
+
 // The program's full screen on a pseudo-terminal, read until a text appears.
 class WindowOnPty {
  public:
@@ -316,8 +334,7 @@ int main() {
 
   const Timing at500 = TimeBox(small, work / "EMPTY.QBW", work, true);
   const Timing at2000 = TimeBox(large, work / "EMPTY.QBW", work, true);
-  const Timing into_empty = TimeBox(small, work / "EMPTYBIG.QBW", work, false);
-  const Timing into_full = TimeBox(small, full, work, false);
+  const auto [into_empty, into_full] = TimeInto(small, work / "EMPTYBIG.QBW", full, work);
   const auto [window_empty, window_full] = TimeWindow(small, work / "EMPTYBIG.QBW", full, work);
 
   // cat of a file holding as many bytes as the 500 diskettes' minimum.
@@ -346,10 +363,9 @@ int main() {
               per(at2000.ours, kLargeBox) / per(at500.ours, kSmallBox));
   std::printf("%-52s %9.1f ms  %6.3f ms/image  (%.1fx ours)\n", "mdir loop, 2,000 images",
               at2000.mdir, per(at2000.mdir, kLargeBox), at2000.mdir / at2000.ours);
-  std::printf("%-52s %9.1f ms\n", "500 images into an empty 32,767-slot catalogue",
-              into_empty.ours);
+  std::printf("%-52s %9.1f ms\n", "500 images into an empty 32,767-slot catalogue", into_empty);
   std::printf("%-52s %9.1f ms  (%.2fx the empty one)\n", "500 images into a 32,267-disk catalogue",
-              into_full.ours, into_full.ours / into_empty.ours);
+              into_full, into_full / into_empty);
   std::printf("%-52s %9.1f ms  %6.3f ms/image\n",
               "window, 500 images into the empty 32,767-slot one", window_empty,
               per(window_empty, kSmallBox));
