@@ -9,7 +9,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -130,13 +129,10 @@ class DateTimeFields {
 };
 
 // The rows of the CSV, made straight from the stored records of each directory. One per
-// thread, made before the threads start: what it needs is allocated then, not by each thread.
+// thread, kept across its chunks so that its texts are not allocated again for every disk.
 class CsvRows {
  public:
-  explicit CsvRows(BlockReader& reader) : reader_(reader) {
-    disk_field_.reserve(kShortLeading);
-    leading_.reserve(2 * kShortLeading);
-  }
+  explicit CsvRows(BlockReader& reader) : reader_(reader) {}
 
   void Chunk(const Database& db, const DiskRange& disks, ChunkText& output) {
     output_ = &output;
@@ -294,8 +290,6 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
     });
   } catch (const IoError&) {
     return shell::Fail(shell::ReadError(database_path));
-  } catch (const std::system_error& e) {
-    return shell::Fail(std::string("quillbox: cannot start the export: ") + e.what());
   }
   return 0;
 }

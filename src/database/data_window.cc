@@ -8,11 +8,7 @@
 namespace qb {
 
 DataWindow::DataWindow(const BinaryFile& file, size_t window_size)
-    : file_(file), length_(file.Length()), window_size_(window_size) {
-  // Taken now, where the window is made: a reader on a thread of its own then allocates
-  // nothing as it reads.
-  window_.reserve(static_cast<size_t>(std::min(length_, static_cast<int64_t>(window_size_))));
-}
+    : file_(file), length_(file.Length()), window_size_(window_size) {}
 
 bool DataWindow::Holds(int64_t position, size_t size) const {
   return window_position_ != 0 && position >= window_position_ &&

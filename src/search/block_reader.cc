@@ -16,8 +16,6 @@ BlockReader::BlockReader(const Database& database, size_t window_size)
       length_(database.file().is_open() ? database.file().Length() : 0),
       data_start_(DataAreaPosition(database.slot_count)) {
   if (database.file().is_open()) window_.emplace(database.file(), window_size);
-  // Enough for most blocks, allocated where the reader is made (see DataWindow).
-  directories_.reserve(64);
 }
 
 void BlockReader::Damaged(const char* what) const {
