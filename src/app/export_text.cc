@@ -14,11 +14,6 @@ namespace {
 // LF stay themselves), or its glyph's UTF-8.
 enum class ByteKind : uint8_t { kPlain, kQuoted, kGlyph };
 
-struct Utf8Glyph {
-  uint8_t size;
-  char bytes[3];
-};
-
 struct Tables {
   std::array<ByteKind, 256> kind;
   std::array<Utf8Glyph, 256> glyph;
@@ -32,14 +27,11 @@ const Tables& TheTables() {
       const bool plain = (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n';
       const bool quoted = b == ',' || b == '"' || b == '\r' || b == '\n';
       t.kind[b] = quoted ? ByteKind::kQuoted : plain ? ByteKind::kPlain : ByteKind::kGlyph;
-      std::string utf8;
-      if (plain) {
-        utf8 = std::string(1, static_cast<char>(b));
-      } else {
-        AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(b)), utf8);
-      }
-      t.glyph[b].size = static_cast<uint8_t>(utf8.size());
-      std::memcpy(t.glyph[b].bytes, utf8.data(), utf8.size());
+    }
+    // Every byte as its glyph, but CR and LF as themselves.
+    t.glyph = Cp437Utf8Glyphs();
+    for (const char line_break : {'\r', '\n'}) {
+      t.glyph[static_cast<uint8_t>(line_break)] = {1, {line_break}};
     }
     for (int n = 0; n < 100; ++n) {
       t.digits[2 * n] = static_cast<char>('0' + n / 10);
@@ -77,7 +69,7 @@ char* PutExportText(std::string_view cp437, char* out) {
   const Tables& t = TheTables();
   for (char ch : cp437) {
     const Utf8Glyph& glyph = t.glyph[static_cast<uint8_t>(ch)];
-    std::memcpy(out, glyph.bytes, 3);  // the room holds three for every byte
+    std::memcpy(out, glyph.bytes, kMaxUtf8PerCp437);  // the room holds three for every byte
     out += glyph.size;
   }
   return out;
@@ -118,7 +110,7 @@ char* PutCsvField(std::string_view cp437, char* out) {
   for (char ch : cp437) {
     if (ch == '"') *out++ = '"';
     const Utf8Glyph& glyph = t.glyph[static_cast<uint8_t>(ch)];
-    std::memcpy(out, glyph.bytes, 3);
+    std::memcpy(out, glyph.bytes, kMaxUtf8PerCp437);
     out += glyph.size;
   }
   *out++ = '"';

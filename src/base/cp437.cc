@@ -92,14 +92,7 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-namespace {
-
-struct Utf8Glyph {
-  uint8_t size;
-  char bytes[kMaxUtf8PerCp437];
-};
-
-const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
+const std::array<Utf8Glyph, 256>& Cp437Utf8Glyphs() {
   static const auto table = [] {
     std::array<Utf8Glyph, 256> t{};
     for (int b = 0; b < 256; ++b) {
@@ -113,8 +106,6 @@ const std::array<Utf8Glyph, 256>& Utf8Glyphs() {
   return table;
 }
 
-}  // namespace
-
 char* PutCp437AsUtf8(std::string_view cp437, char* out) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
@@ -124,7 +115,7 @@ char* PutCp437AsUtf8(std::string_view cp437, char* out) {
     if (AnyByteNotPrintable(eight) != 0) break;
     std::memcpy(out, in, 8);
   }
-  const std::array<Utf8Glyph, 256>& glyphs = Utf8Glyphs();
+  const std::array<Utf8Glyph, 256>& glyphs = Cp437Utf8Glyphs();
   for (; in < end; ++in) {
     const Utf8Glyph& glyph = glyphs[static_cast<uint8_t>(*in)];
     std::memcpy(out, glyph.bytes, kMaxUtf8PerCp437);

@@ -2,6 +2,8 @@
 // 0-31 and 127 as their PC glyphs, 0 as a blank), and back for typed characters.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +24,14 @@ void AppendCp437AsUtf8(std::string_view cp437, std::string& out);
 // of what was written. For texts made by the million.
 inline constexpr size_t kMaxUtf8PerCp437 = 3;
 char* PutCp437AsUtf8(std::string_view cp437, char* out);
+
+// Each byte's glyph as UTF-8, its first `size` bytes: the table PutCp437AsUtf8 uses, for
+// writers that copy a fixed kMaxUtf8PerCp437 bytes a byte.
+struct Utf8Glyph {
+  uint8_t size;
+  char bytes[kMaxUtf8PerCp437];
+};
+const std::array<Utf8Glyph, 256>& Cp437Utf8Glyphs();
 
 // A UTF-8 text (host file names and paths) for the screen: each character as its CP437 byte
 // where the code page has it, '?' otherwise (also for control characters and for bytes that
