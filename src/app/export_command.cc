@@ -152,8 +152,7 @@ class CsvRows {
     AppendCsvField(TrimRight(disk.disk_name), disk_field_);
     for (const BlockReader::Directory& directory : reader_.Block(slot)) {
       StartDirectory(directory.path);
-      const uint8_t* record = directory.records;
-      for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) Row(record);
+      Rows(directory);
     }
   }
 
@@ -166,23 +165,42 @@ class CsvRows {
     leading_.resize(std::max(leading_size_, kShortLeading));
   }
 
-  void Row(const uint8_t* record) {
-    const int32_t comment_position = GetInt32(record + offsetof(FileRecord, comment_position));
-    const std::string_view comment =
-        comment_position > 0 ? reader_.Comment(comment_position) : std::string_view();
-    char* out = output_->Room(leading_.size() + CsvFieldRoom(kFileNameWidth) +
-                              DateTimeFields::kRoom + CsvFieldRoom(comment.size()) + 2);
-    if (leading_size_ <= kShortLeading) {
-      std::memcpy(out, leading_.data(), kShortLeading);
-    } else {
-      std::memcpy(out, leading_.data(), leading_size_);
+  // The rows of one directory, with what they share held in locals: every byte written
+  // through `out` could be a member, which would then be loaded again for every row.
+  void Rows(const BlockReader::Directory& directory) {
+    const char* const leading = leading_.data();
+    const size_t leading_size = leading_size_;
+    // A row but its comment: the leading fields as copied, the name, date and time, CR LF.
+    const size_t row_room =
+        leading_.size() + CsvFieldRoom(kFileNameWidth) + DateTimeFields::kRoom + 2;
+    DateTimeFields dates = dates_;
+    ChunkText& output = *output_;
+    char* out = output.Room(row_room);
+    char* room_end = output.room_end();
+    const uint8_t* record = directory.records;
+    for (int i = 0; i < directory.entry_count; ++i, record += kFileRecordSize) {
+      const int32_t comment_position = GetInt32(record + offsetof(FileRecord, comment_position));
+      const std::string_view comment =
+          comment_position > 0 ? reader_.Comment(comment_position) : std::string_view();
+      const size_t room = row_room + CsvFieldRoom(comment.size());
+      if (static_cast<size_t>(room_end - out) < room) {
+        output.Advance(out);
+        out = output.Room(room);
+        room_end = output.room_end();
+      }
+      if (leading_size <= kShortLeading) {
+        std::memcpy(out, leading, kShortLeading);
+      } else {
+        std::memcpy(out, leading, leading_size);
+      }
+      out = PutCsvRecordName(record, out + leading_size);
+      out = dates.Put(record, out);
+      if (!comment.empty()) out = PutCsvField(comment, out);
+      *out++ = '\r';
+      *out++ = '\n';
     }
-    out = PutCsvRecordName(record, out + leading_size_);
-    out = dates_.Put(record, out);
-    if (!comment.empty()) out = PutCsvField(comment, out);
-    *out++ = '\r';
-    *out++ = '\n';
-    output_->Advance(out);
+    output.Advance(out);
+    dates_ = dates;
   }
 
   BlockReader& reader_;

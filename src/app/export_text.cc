@@ -10,12 +10,8 @@
 namespace qb {
 namespace {
 
-// What each byte needs: nothing (printable ASCII), quotes around its field (, " CR LF; CR and
-// LF stay themselves), or its glyph's UTF-8.
-enum class ByteKind : uint8_t { kPlain, kQuoted, kGlyph };
-
 struct Tables {
-  std::array<ByteKind, 256> kind;
+  std::array<bool, 256> quoted;  // , " CR LF put their field in quotes
   std::array<Utf8Glyph, 256> glyph;
   char digits[200];  // "00" .. "99"
 };
@@ -23,11 +19,7 @@ struct Tables {
 const Tables& TheTables() {
   static const Tables tables = [] {
     Tables t{};
-    for (int b = 0; b < 256; ++b) {
-      const bool plain = (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n';
-      const bool quoted = b == ',' || b == '"' || b == '\r' || b == '\n';
-      t.kind[b] = quoted ? ByteKind::kQuoted : plain ? ByteKind::kPlain : ByteKind::kGlyph;
-    }
+    for (const char ch : {',', '"', '\r', '\n'}) t.quoted[static_cast<uint8_t>(ch)] = true;
     // Every byte as its glyph, but CR and LF as themselves.
     t.glyph = Cp437Utf8Glyphs();
     for (const char line_break : {'\r', '\n'}) {
@@ -75,36 +67,10 @@ char* PutExportText(std::string_view cp437, char* out) {
   return out;
 }
 
-bool AllPlain(std::string_view text) {
-  size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    uint64_t x;
-    std::memcpy(&x, text.data() + at, 8);
-    if (!EightPlain(x)) return false;
-  }
-  if (at == text.size()) return true;
-  uint64_t x = kEachByte * 'A';  // the tail padded with a plain letter
-  std::memcpy(&x, text.data() + at, text.size() - at);
-  return EightPlain(x);
-}
-
-char* PutCsvField(std::string_view cp437, char* out) {
-  if (AllPlain(cp437)) {
-    // std::copy: an empty text may have no data pointer at all.
-    return std::copy(cp437.begin(), cp437.end(), out);
-  }
+char* PutCsvFieldByBytes(std::string_view cp437, char* out) {
   const Tables& t = TheTables();
   bool quoted = false;
-  bool plain = true;
-  for (char ch : cp437) {
-    const ByteKind kind = t.kind[static_cast<uint8_t>(ch)];
-    quoted |= kind == ByteKind::kQuoted;
-    plain &= kind == ByteKind::kPlain;
-  }
-  if (plain) {
-    std::memcpy(out, cp437.data(), cp437.size());
-    return out + cp437.size();
-  }
+  for (char ch : cp437) quoted |= t.quoted[static_cast<uint8_t>(ch)];
   if (!quoted) return PutExportText(cp437, out);
   *out++ = '"';
   for (char ch : cp437) {

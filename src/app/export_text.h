@@ -35,16 +35,64 @@ inline constexpr size_t kIsoTimeSize = 8;   // 14:22:06
 char* PutExportText(std::string_view cp437, char* out);
 void AppendExportText(std::string_view cp437, std::string& out);
 
-// `cp437` as one RFC 4180 field of UTF-8: quoted, with its quotes doubled, when it holds a
-// comma, a quote, a CR or an LF.
-char* PutCsvField(std::string_view cp437, char* out);
-void AppendCsvField(std::string_view cp437, std::string& out);
-
 // Whether none of the eight bytes needs more than a copy in a CSV field: each is printable
 // ASCII other than a comma or a quote.
 constexpr bool EightPlain(uint64_t x) {
   return (AnyByteNotPrintable(x) | AnyByteIs(x, ',') | AnyByteIs(x, '"')) == 0;
 }
+
+// Copies `size` bytes from `from` to `to` and tells whether each was plain (as EightPlain
+// says). Eight at a time, the last piece overlapping the one before it, so that no byte
+// outside either text is read or written and no call is made.
+inline bool CopyIfPlain(const char* from, size_t size, char* to) {
+  constexpr uint64_t kPlainPad = kEachByte * 'A';  // fills a short piece's test word
+  if (size >= 8) {
+    bool plain = true;
+    uint64_t x;
+    for (size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&x, from + at, 8);
+      plain &= EightPlain(x);
+      std::memcpy(to + at, &x, 8);
+    }
+    std::memcpy(&x, from + size - 8, 8);
+    std::memcpy(to + size - 8, &x, 8);
+    return plain && EightPlain(x);
+  }
+  if (size >= 4) {
+    uint32_t first;
+    uint32_t last;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + size - 4, 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + size - 4, &last, 4);
+    return EightPlain(first | uint64_t{last} << 32);
+  }
+  if (size >= 2) {
+    uint16_t first;
+    uint16_t last;
+    std::memcpy(&first, from, 2);
+    std::memcpy(&last, from + size - 2, 2);
+    std::memcpy(to, &first, 2);
+    std::memcpy(to + size - 2, &last, 2);
+    return EightPlain(first | uint64_t{last} << 16 | (kPlainPad << 32));
+  }
+  if (size == 1) {
+    *to = *from;
+    return EightPlain(static_cast<uint8_t>(*from) | (kPlainPad << 8));
+  }
+  return true;
+}
+
+// A field for a text with some byte that is not plain.
+char* PutCsvFieldByBytes(std::string_view cp437, char* out);
+
+// `cp437` as one RFC 4180 field of UTF-8: quoted, with its quotes doubled, when it holds a
+// comma, a quote, a CR or an LF. Inline for the plain text most fields are.
+inline char* PutCsvField(std::string_view cp437, char* out) {
+  if (CopyIfPlain(cp437.data(), cp437.size(), out)) return out + cp437.size();
+  return PutCsvFieldByBytes(cp437, out);
+}
+void AppendCsvField(std::string_view cp437, std::string& out);
 
 // The 12-byte name field of a stored file record (`record` holds all 20 bytes of it): how
 // long the name is without its trailing blanks, and whether each of its bytes is plain (as

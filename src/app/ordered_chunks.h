@@ -22,6 +22,8 @@ class ChunkText {
     if (size_ + size > capacity_) Grow(size);
     return data_ + size_;
   }
+  // The end of the room made: a run of pieces is written up to it with no call between them.
+  char* room_end() const { return data_ + capacity_; }
   void Advance(const char* end) { size_ = static_cast<size_t>(end - data_); }
   void Put(std::string_view text);
 

@@ -10,12 +10,6 @@ namespace qb {
 DataWindow::DataWindow(const BinaryFile& file, size_t window_size)
     : file_(file), length_(file.Length()), window_size_(window_size) {}
 
-bool DataWindow::Holds(int64_t position, size_t size) const {
-  return window_position_ != 0 && position >= window_position_ &&
-         position + static_cast<int64_t>(size) <=
-             window_position_ + static_cast<int64_t>(window_.size());
-}
-
 const uint8_t* DataWindow::Read(int64_t position, size_t size) {
   if (position < 1 || position - 1 + static_cast<int64_t>(size) > length_) {
     throw IoError("read past the end of " + file_.path(), EIO);
@@ -31,8 +25,7 @@ const uint8_t* DataWindow::Read(int64_t position, size_t size) {
   return window_.data() + (position - window_position_);
 }
 
-const uint8_t* DataWindow::Peek(int64_t position, size_t size) {
-  if (Holds(position, size)) return window_.data() + (position - window_position_);
+const uint8_t* DataWindow::PeekOutside(int64_t position, size_t size) {
   if (position < 1 || position - 1 + static_cast<int64_t>(size) > length_) {
     throw IoError("read past the end of " + file_.path(), EIO);
   }

@@ -28,10 +28,20 @@ class DataWindow {
   // there when they are not in it. Valid until the next call.
   const uint8_t* Read(int64_t position, size_t size);
   // The same, without moving the window for bytes outside it.
-  const uint8_t* Peek(int64_t position, size_t size);
+  const uint8_t* Peek(int64_t position, size_t size) {
+    if (Holds(position, size)) return window_.data() + (position - window_position_);
+    return PeekOutside(position, size);
+  }
+
+  // Whether the bytes are in the window now (it is never empty at position 0).
+  bool Holds(int64_t position, size_t size) const {
+    return window_position_ != 0 && position >= window_position_ &&
+           position + static_cast<int64_t>(size) <=
+               window_position_ + static_cast<int64_t>(window_.size());
+  }
 
  private:
-  bool Holds(int64_t position, size_t size) const;
+  const uint8_t* PeekOutside(int64_t position, size_t size);
 
   const BinaryFile& file_;
   int64_t length_;

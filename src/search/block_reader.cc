@@ -101,7 +101,7 @@ std::string_view BlockReader::CommentThrough(int32_t position, ReadFn read) {
           static_cast<size_t>(length)};
 }
 
-std::string_view BlockReader::Comment(int32_t position) {
+std::string_view BlockReader::CommentOutsideWindow(int32_t position) {
   // The entries handed out point into the window, so it never moves for a comment.
   return CommentThrough(position,
                         [this](int64_t at, size_t size) { return window_->Peek(at, size); });

@@ -15,6 +15,7 @@
 #include "base/little_endian.h"
 #include "database/data_window.h"
 #include "database/database.h"
+#include "database/records.h"
 
 namespace qb {
 
@@ -54,8 +55,20 @@ class BlockReader {
   // valid as long as its entries are.
   const std::vector<Directory>& Directories() const { return directories_; }
 
-  // The comment text at `position`; "" below 1. Valid until the next call.
-  std::string_view Comment(int32_t position);
+  // The comment text at `position`; "" below 1. Valid until the next call. Inline for the
+  // comment lying whole in the window, as a catalogued one does.
+  std::string_view Comment(int32_t position) {
+    if (position >= data_start_ && window_ && window_->Holds(position, kCommentLengthSize)) {
+      const uint8_t* record = window_->Peek(position, kCommentLengthSize);
+      const int16_t length = GetInt16(record);
+      if (length >= 0 &&
+          window_->Holds(int64_t{position} + kCommentLengthSize, static_cast<size_t>(length))) {
+        return {reinterpret_cast<const char*>(record + kCommentLengthSize),
+                static_cast<size_t>(length)};
+      }
+    }
+    return CommentOutsideWindow(position);
+  }
 
   // The same for a reader of comments alone: the window moves to the comment when it is not
   // in it, so the comments a block is followed by come in one read. Entries handed out
@@ -66,6 +79,7 @@ class BlockReader {
   // The comment at `position` through `read` (the window's Read or Peek), checked first.
   template <typename ReadFn>
   std::string_view CommentThrough(int32_t position, ReadFn read);
+  std::string_view CommentOutsideWindow(int32_t position);
   [[noreturn]] void Damaged(const char* what) const;
 
   const Database& database_;
