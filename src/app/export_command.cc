@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -44,10 +48,11 @@ struct DiskRange {
   size_t end;
 };
 
-// About this many file records to a chunk: enough that hand-overs between the threads are
-// few, few enough that a chunk's text stays in its thread's cache (a chunk always takes whole
-// disks).
-constexpr int64_t kChunkRecords = 4 * 1024;
+// About this many file records to a chunk (a chunk always takes whole disks): enough that a
+// thread held up for a moment (a busy virtual machine) seldom holds up the others, which can
+// only get two chunks each ahead of the output; few enough that a chunk's text stays in its
+// thread's cache.
+constexpr int64_t kChunkRecords = 8 * 1024;
 // Each thread's reads: a chunk's blocks take a few, without reading far past them.
 constexpr size_t kReadSize = 64 * 1024;
 
@@ -273,6 +278,12 @@ void JsonChunk(const std::string& path, const Database& db, BlockReader& reader,
 }  // namespace
 
 int ExportCommand(const std::string& database_path, ExportFormat format) {
+#if defined(__GLIBC__)
+  // The export's buffers go back to the system when the process ends, not one by one as they
+  // are freed: each unmapping would stop every processor the threads ran on for a moment.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   Database db;
   int status = 0;
   if (!shell::OpenReadOnly(database_path, db, status)) return status;

@@ -30,9 +30,9 @@ namespace {
 // Chunks held at once per thread: one being made, one waiting to be written.
 constexpr size_t kSlotsPerThread = 2;
 // The room each slot starts with, all of them in one block: mapped once and handed back once
-// (each unmapping stops every processor the threads ran on for a moment). Small enough that
-// a thread's chunks stay in its cache and cost few first touches of fresh memory.
-constexpr size_t kSlotRoom = size_t{256} << 10;
+// (each unmapping stops every processor the threads ran on for a moment). Room for a chunk of
+// a few thousand rows, which stays in its thread's cache.
+constexpr size_t kSlotRoom = size_t{512} << 10;
 // How long a waiting thread spins before it sleeps: most waits for a slot are shorter, and a
 // sleeping thread can take half a millisecond to wake on a busy virtual machine. Longer spins
 // only take the processor from the makers.
