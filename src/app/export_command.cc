@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -80,10 +81,16 @@ std::vector<DiskRange> SplitIntoChunks(const Database& db) {
 // Up to eight threads for the CSV, the calling one among them: past that, starting them and
 // sharing the memory bus cost more than they give (and through a pipe they leave the reader
 // less of the machine). The JSON library looks up the locale for every string it writes,
-// which threads contend for, so fewer still there.
-unsigned ExportThreads(ExportFormat format) {
+// which threads contend for, so fewer still there. No more than the database file, read
+// before it is opened, has chunks for.
+unsigned ExportThreads(ExportFormat format, const std::string& database_path) {
   const unsigned most = format == ExportFormat::kCsv ? 8 : 4;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, most);
+  std::error_code unknown;
+  const uintmax_t file_size = std::filesystem::file_size(database_path, unknown);
+  const uintmax_t chunks_in_file =
+      unknown ? most : file_size / (uintmax_t{kChunkRecords} * kFileRecordSize) + 1;
+  return static_cast<unsigned>(std::min<uintmax_t>(
+      {std::max(std::thread::hardware_concurrency(), 1u), most, chunks_in_file}));
 }
 
 // One disk's rows, in block order, each entry under the directory before it.
@@ -284,6 +291,8 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
+  // Its threads start while the database opens.
+  OrderedWriter writer(ExportThreads(format, database_path));
   Database db;
   int status = 0;
   if (!shell::OpenReadOnly(database_path, db, status)) return status;
@@ -299,8 +308,7 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
   std::vector<std::unique_ptr<Reader>> readers;
   std::vector<ChunkMaker> makers;
   try {
-    const unsigned threads = ExportThreads(format);
-    for (unsigned i = 0; i < threads && i < chunks.size(); ++i) {
+    for (unsigned i = 0; i < writer.threads() && i < chunks.size(); ++i) {
       Reader& thread_state = *readers.emplace_back(std::make_unique<Reader>(db));
       makers.emplace_back([&db, &chunks, &database_path, &state = thread_state, format](
                               size_t chunk, ChunkText& text) {
@@ -313,7 +321,7 @@ int ExportCommand(const std::string& database_path, ExportFormat format) {
       });
     }
     // A refused write ends the export; the caller's final flush reports it.
-    WriteInOrder(chunks.size(), makers, [](std::string_view text) {
+    writer.Write(chunks.size(), makers, [](std::string_view text) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return !std::ferror(stdout);
     });

@@ -100,40 +100,7 @@ class Pipeline {
       slots_[i].text = ChunkText(room_.get() + i * kSlotRoom, kSlotRoom);
     }
   }
-  ~Pipeline() {
-    // Whoever waits for a slot wakes and stops; a chunk being made is finished first.
-    Stop();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  void Start(ChunkMaker& maker) {
-    threads_.emplace_back([this, &maker] { Make(maker); });
-  }
-
-  // The calling thread's share of the chunks, then the wait for the last to be written.
-  bool Run(ChunkMaker& maker) {
-    Make(maker);
-    written_.Await([this](uint32_t written) { return written >= count_; });
-    Stop();
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
-    if (failure_) std::rethrow_exception(failure_);
-    return !refused_;
-  }
-
- private:
-  struct Slot {
-    // Apart from the text, whose size changes with every piece its thread writes.
-    alignas(64) Counter made;  // the number of the chunk it holds, plus one
-    alignas(64) ChunkText text;
-    std::exception_ptr error;
-  };
-
-  void Stop() {
-    stop_.store(true);
-    written_.Raise(std::numeric_limits<uint32_t>::max());
-  }
-
+  // Makes chunks with `maker` until none is left; on each of the threads.
   void Make(ChunkMaker& maker) {
     const size_t slots = slots_.size();
     for (;;) {
@@ -156,6 +123,32 @@ class Pipeline {
       WriteWhatIsReady();
     }
   }
+
+  // On the calling thread, once its own Make is done: waits for the last chunk to be written
+  // (or the output to stop), and stops whoever still waits for a slot.
+  void Finish() {
+    written_.Await([this](uint32_t written) { return written >= count_; });
+    Stop();
+  }
+
+  // Once every thread is out of Make: the failure, if any, rethrown; false for a refused write.
+  bool Outcome() const {
+    if (failure_) std::rethrow_exception(failure_);
+    return !refused_;
+  }
+
+  void Stop() {
+    stop_.store(true);
+    written_.Raise(std::numeric_limits<uint32_t>::max());
+  }
+
+ private:
+  struct Slot {
+    // Apart from the text, whose size changes with every piece its thread writes.
+    alignas(64) Counter made;  // the number of the chunk it holds, plus one
+    alignas(64) ChunkText text;
+    std::exception_ptr error;
+  };
 
   bool NextIsMade(uint32_t next) const {
     return next < count_ && slots_[next % slots_.size()].made.Load() == next + 1;
@@ -199,25 +192,118 @@ class Pipeline {
   // Set by the thread writing, read once the threads are joined.
   std::exception_ptr failure_;
   bool refused_ = false;
-  std::vector<std::thread> threads_;  // last: joined before the rest goes
 };
+
+// How long a thread started ahead waits for its work with its processor held (a sleeping
+// thread is slow to wake on a busy virtual machine) before it sleeps: about as long as the
+// caller takes to make the work ready.
+constexpr auto kAheadSpin = std::chrono::milliseconds(5);
 
 }  // namespace
 
-bool WriteInOrder(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write) {
+// The threads besides the calling one, started by a thread of their own so that the caller
+// goes on at once. Each waits for the pipeline to work in (or word that there is none), then
+// makes chunks with its own maker.
+class OrderedWriter::Helpers {
+ public:
+  explicit Helpers(size_t count) : count_(count) {
+    if (count_ == 0) return;
+    try {
+      starter_ = std::thread([this] { StartAll(); });
+    } catch (const std::system_error&) {
+      count_ = 0;  // the calling thread makes every chunk
+    }
+  }
+  ~Helpers() {
+    Release(kNoWork);
+    Join();
+  }
+
+  size_t count() const { return count_; }
+
+  // Sets them to work in `pipeline`, helper i with makers[i + 1] while i + 1 < threads.
+  void Start(Pipeline& pipeline, std::vector<ChunkMaker>& makers, size_t threads) {
+    pipeline_ = &pipeline;
+    makers_ = &makers;
+    threads_at_work_ = threads;
+    Release(kWork);
+  }
+
+  // Waits until every helper has ended (none is in the pipeline any more).
+  void Join() {
+    if (starter_.joinable()) starter_.join();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+  void Release(int state) {
+    int waiting = kWaiting;
+    if (state_.compare_exchange_strong(waiting, state)) state_.notify_all();
+  }
+
+ private:
+  static constexpr int kWaiting = 0;
+  static constexpr int kWork = 1;
+  static constexpr int kNoWork = 2;
+
+  void StartAll() {
+    for (size_t i = 0; i < count_; ++i) {
+      try {
+        threads_.emplace_back([this, i] { Help(i); });
+      } catch (const std::system_error&) {
+        return;  // the threads started make every chunk
+      }
+    }
+  }
+
+  void Help(size_t i) {
+    if (AwaitRelease() != kWork) return;
+    if (i + 1 < threads_at_work_) pipeline_->Make((*makers_)[i + 1]);
+  }
+
+  int AwaitRelease() {
+    const auto give_up = std::chrono::steady_clock::now() + kAheadSpin;
+    for (unsigned i = 1;; ++i) {
+      const int state = state_.load();
+      if (state != kWaiting) return state;
+      if (i % 256 == 0 && std::chrono::steady_clock::now() > give_up) break;
+    }
+    state_.wait(kWaiting);
+    return state_.load();
+  }
+
+  size_t count_;
+  std::atomic<int> state_{kWaiting};
+  // Set before state_ says kWork.
+  Pipeline* pipeline_ = nullptr;
+  std::vector<ChunkMaker>* makers_ = nullptr;
+  size_t threads_at_work_ = 0;
+  std::vector<std::thread> threads_;  // filled by the starter, read once it is joined
+  std::thread starter_;
+};
+
+OrderedWriter::OrderedWriter(size_t threads)
+    : threads_(std::max<size_t>(threads, 1)), helpers_(std::make_unique<Helpers>(threads_ - 1)) {}
+
+OrderedWriter::~OrderedWriter() = default;
+
+bool OrderedWriter::Write(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write) {
   if (count >= std::numeric_limits<uint32_t>::max()) throw std::length_error("too many chunks");
   if (count == 0) return true;
   if (makers.empty()) throw std::invalid_argument("no chunk maker");
-  const size_t threads = std::min(count, makers.size());
+  const size_t threads = std::min({count, makers.size(), helpers_->count() + 1});
   Pipeline pipeline(count, threads, write);
-  for (size_t i = 1; i < threads; ++i) {
-    try {
-      pipeline.Start(makers[i]);
-    } catch (const std::system_error&) {
-      break;  // the threads started, this one among them, make every chunk
-    }
-  }
-  return pipeline.Run(makers[0]);
+  // Nothing from here to the Join throws: Make keeps what a maker or the writer throws.
+  helpers_->Start(pipeline, makers, threads);
+  pipeline.Make(makers[0]);
+  pipeline.Finish();
+  helpers_->Join();
+  return pipeline.Outcome();
+}
+
+bool WriteInOrder(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write) {
+  OrderedWriter writer(std::min(count, makers.size()));
+  return writer.Write(count, makers, write);
 }
 
 }  // namespace qb

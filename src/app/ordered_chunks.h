@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +52,29 @@ using ChunkWriter = std::function<bool(std::string_view text)>;
 // exception is rethrown here; nothing of a later chunk is written. Fewer threads are used
 // when not all can be started. `count` is below 2^32 - 1.
 bool WriteInOrder(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write);
+
+// WriteInOrder with its threads started ahead of the work: a thread can take milliseconds to
+// get a processor on a busy virtual machine, and so they get one while the caller makes the
+// work ready (opens the input, say). Until then each waits, spinning for a moment, then
+// sleeping.
+class OrderedWriter {
+ public:
+  // `threads` in all, the calling one among them.
+  explicit OrderedWriter(size_t threads);
+  ~OrderedWriter();  // the threads end, whether or not there was a Write
+  OrderedWriter(const OrderedWriter&) = delete;
+  OrderedWriter& operator=(const OrderedWriter&) = delete;
+
+  // The threads asked for: Write wants a maker for each.
+  size_t threads() const { return threads_; }
+
+  // As WriteInOrder, with at most the threads started; once.
+  bool Write(size_t count, std::vector<ChunkMaker>& makers, const ChunkWriter& write);
+
+ private:
+  class Helpers;
+  size_t threads_;
+  std::unique_ptr<Helpers> helpers_;
+};
 
 }  // namespace qb

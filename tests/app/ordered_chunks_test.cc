@@ -1,5 +1,6 @@
 // Chunks made on several threads come out in chunk order, never more of them held than the
-// slots allow, and a failing maker or write ends the output where one thread would end it.
+// slots allow, and a failing maker or write ends the output where one thread would end it;
+// also when the threads were started before the work was known.
 #include "app/ordered_chunks.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,28 @@ TEST(OrderedChunksTest, ARefusedWriteIsTheLast) {
       EXPECT_EQ(run.writes, refuse_at + 1);
       EXPECT_EQ(run.written, AllChunks(refuse_at)) << threads << " threads, write " << refuse_at;
     }
+  }
+}
+
+// A writer whose threads were started ahead: its threads end when nothing comes of it (the
+// input would not open), and it writes every chunk with fewer chunks or makers than threads.
+TEST(OrderedChunksTest, AWriterStartedAheadEndsWithOrWithoutItsWork) {
+  { OrderedWriter unused(8); }
+  struct Case {
+    size_t threads;
+    size_t makers;
+    size_t count;
+  };
+  for (const Case c : {Case{8, 8, 3}, Case{8, 2, 50}, Case{1, 4, 50}, Case{3, 3, 0}}) {
+    OrderedWriter writer(c.threads);
+    std::vector<ChunkMaker> makers(c.makers,
+                                   [](size_t chunk, ChunkText& text) { text.Put(ChunkOf(chunk)); });
+    std::string written;
+    EXPECT_TRUE(writer.Write(c.count, makers, [&](std::string_view text) {
+      written += text;
+      return true;
+    }));
+    EXPECT_EQ(written, AllChunks(c.count)) << c.threads << " threads, " << c.makers << " makers";
   }
 }
 
