@@ -41,6 +41,19 @@ constexpr bool EightPlain(uint64_t x) {
   return (AnyByteNotPrintable(x) | AnyByteIs(x, ',') | AnyByteIs(x, '"')) == 0;
 }
 
+// Copies the first and the last piece of a text at least a piece long (they overlap when it
+// is shorter than two) and gives them as one word, the first in its low bytes.
+template <typename Piece>
+uint64_t CopyEnds(const char* from, size_t size, char* to) {
+  Piece first;
+  Piece last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + size - sizeof last, sizeof last);
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + size - sizeof last, &last, sizeof last);
+  return uint64_t{first} | uint64_t{last} << (8 * sizeof(Piece));
+}
+
 // Copies `size` bytes from `from` to `to` and tells whether each was plain (as EightPlain
 // says). Eight at a time, the last piece overlapping the one before it, so that no byte
 // outside either text is read or written and no call is made.
@@ -58,24 +71,8 @@ inline bool CopyIfPlain(const char* from, size_t size, char* to) {
     std::memcpy(to + size - 8, &x, 8);
     return plain && EightPlain(x);
   }
-  if (size >= 4) {
-    uint32_t first;
-    uint32_t last;
-    std::memcpy(&first, from, 4);
-    std::memcpy(&last, from + size - 4, 4);
-    std::memcpy(to, &first, 4);
-    std::memcpy(to + size - 4, &last, 4);
-    return EightPlain(first | uint64_t{last} << 32);
-  }
-  if (size >= 2) {
-    uint16_t first;
-    uint16_t last;
-    std::memcpy(&first, from, 2);
-    std::memcpy(&last, from + size - 2, 2);
-    std::memcpy(to, &first, 2);
-    std::memcpy(to + size - 2, &last, 2);
-    return EightPlain(first | uint64_t{last} << 16 | (kPlainPad << 32));
-  }
+  if (size >= 4) return EightPlain(CopyEnds<uint32_t>(from, size, to));
+  if (size >= 2) return EightPlain(CopyEnds<uint16_t>(from, size, to) | (kPlainPad << 32));
   if (size == 1) {
     *to = *from;
     return EightPlain(static_cast<uint8_t>(*from) | (kPlainPad << 8));
