@@ -100,6 +100,7 @@ class Pipeline {
       slots_[i].text = ChunkText(room_.get() + i * kSlotRoom, kSlotRoom);
     }
   }
+
   // Makes chunks with `maker` until none is left; on each of the threads.
   void Make(ChunkMaker& maker) {
     const size_t slots = slots_.size();

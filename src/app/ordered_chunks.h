@@ -1,5 +1,5 @@
-// Text made in chunks on several threads and written in chunk order on the calling thread: the
-// catalogue export formats on every core while its output stays what one thread would write.
+// Text made in chunks on several threads and written in chunk order: the catalogue export
+// formats on every core while its output stays what one thread would write.
 // At most a fixed number of chunks is held at once, so memory does not grow with the input.
 #pragma once
 
