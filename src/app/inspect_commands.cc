@@ -176,12 +176,12 @@ class FileLines {
     std::memcpy(&file, record, sizeof file);
     const std::string_view comment = comments_.CommentReadingAhead(file.comment_position);
     const std::string& date_time = dates_.Of(file);
-    char* out = output_.Room(kMaxUtf8PerCp437 * (kFileNameWidth + comment.size()) + kMarkerSize +
+    char line[kFileListLineRoom];
+    const char* line_end = PutFileListLine(file, line);
+    char* out = output_.Room(kMaxUtf8PerCp437 * (kFileListLineRoom + comment.size()) +
                              path_.size() + date_time.size() + 4);
     if (out == nullptr) return false;
-    out = PutCp437AsUtf8(file.file_name.view(), out);
-    std::memcpy(out, file.comment_position != 0 ? kCommentMarker : "    ", kMarkerSize);
-    out += kMarkerSize;
+    out = PutCp437AsUtf8(std::string_view(line, static_cast<size_t>(line_end - line)), out);
     *out++ = '\t';
     out = std::copy(path_.begin(), path_.end(), out);
     *out++ = '\t';
@@ -192,8 +192,6 @@ class FileLines {
     output_.Advance(out);
     return true;
   }
-
-  static constexpr size_t kMarkerSize = std::string_view(kCommentMarker).size();
 
   BlockReader block_;
   BlockReader comments_;

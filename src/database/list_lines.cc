@@ -84,9 +84,17 @@ std::string FileListLine(const FileRecord& file) {
 }
 
 void AppendFileListLine(const FileRecord& file, std::string& out) {
-  static const std::string kNoMarker(std::string_view(kCommentMarker).size(), ' ');
-  out += file.file_name.view();
-  out += file.comment_position != 0 ? std::string_view(kCommentMarker) : kNoMarker;
+  char line[kFileListLineRoom];
+  out.append(line, PutFileListLine(file, line));
+}
+
+char* PutFileListLine(const FileRecord& file, char* out) {
+  constexpr size_t kMarkerSize = sizeof kCommentMarker - 1;
+  const std::string_view name = file.file_name.view();
+  out = std::copy(name.begin(), name.end(), out);
+  if (file.comment_position != 0)
+    return std::copy(kCommentMarker, kCommentMarker + kMarkerSize, out);
+  return std::fill_n(out, kMarkerSize, ' ');
 }
 
 std::string DateTimeBoxText(const FileRecord& file) {

@@ -34,6 +34,9 @@ inline constexpr char kCommentMarker[] = " <C>";
 // else as many blanks.
 std::string FileListLine(const FileRecord& file);
 void AppendFileListLine(const FileRecord& file, std::string& out);
+// The same written at `out`, which has kFileListLineRoom bytes; the end of what was written.
+inline constexpr size_t kFileListLineRoom = kFileNameWidth + sizeof kCommentMarker - 1;
+char* PutFileListLine(const FileRecord& file, char* out);
 
 // The `datetime` box: "03/07/1991 @ 14:22:06" when the date (signed) is above 0, else "".
 std::string DateTimeBoxText(const FileRecord& file);
