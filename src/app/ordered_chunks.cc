@@ -57,11 +57,11 @@ class Counter {
     if (sleepers_.load(std::memory_order_seq_cst) != 0) value_.notify_all();
   }
 
-  // Waits until `done(value)`.
+  // Waits until `done(value)`, spinning for `spin` before it sleeps.
   template <typename Done>
-  void Await(Done done) {
+  void Await(Done done, std::chrono::microseconds spin = kSpin) {
     if (done(Load())) return;
-    const auto give_up = std::chrono::steady_clock::now() + kSpin;
+    const auto give_up = std::chrono::steady_clock::now() + spin;
     for (unsigned i = 1; !done(Load()); ++i) {
       if (i % 64 == 0 && std::chrono::steady_clock::now() > give_up) {
         Sleep(done);
@@ -198,7 +198,7 @@ class Pipeline {
 // How long a thread started ahead waits for its work with its processor held (a sleeping
 // thread is slow to wake on a busy virtual machine) before it sleeps: about as long as the
 // caller takes to make the work ready.
-constexpr auto kAheadSpin = std::chrono::milliseconds(5);
+constexpr std::chrono::microseconds kAheadSpin = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -216,7 +216,7 @@ class OrderedWriter::Helpers {
     }
   }
   ~Helpers() {
-    Release(kNoWork);
+    state_.Raise(kNoWork);  // after a Write, every helper has ended already
     Join();
   }
 
@@ -227,7 +227,7 @@ class OrderedWriter::Helpers {
     pipeline_ = &pipeline;
     makers_ = &makers;
     threads_at_work_ = threads;
-    Release(kWork);
+    state_.Raise(kWork);
   }
 
   // Waits until every helper has ended (none is in the pipeline any more).
@@ -237,15 +237,10 @@ class OrderedWriter::Helpers {
     threads_.clear();
   }
 
-  void Release(int state) {
-    int waiting = kWaiting;
-    if (state_.compare_exchange_strong(waiting, state)) state_.notify_all();
-  }
-
  private:
-  static constexpr int kWaiting = 0;
-  static constexpr int kWork = 1;
-  static constexpr int kNoWork = 2;
+  static constexpr uint32_t kWaiting = 0;
+  static constexpr uint32_t kWork = 1;
+  static constexpr uint32_t kNoWork = 2;
 
   void StartAll() {
     for (size_t i = 0; i < count_; ++i) {
@@ -258,23 +253,12 @@ class OrderedWriter::Helpers {
   }
 
   void Help(size_t i) {
-    if (AwaitRelease() != kWork) return;
-    if (i + 1 < threads_at_work_) pipeline_->Make((*makers_)[i + 1]);
-  }
-
-  int AwaitRelease() {
-    const auto give_up = std::chrono::steady_clock::now() + kAheadSpin;
-    for (unsigned i = 1;; ++i) {
-      const int state = state_.load();
-      if (state != kWaiting) return state;
-      if (i % 256 == 0 && std::chrono::steady_clock::now() > give_up) break;
-    }
-    state_.wait(kWaiting);
-    return state_.load();
+    state_.Await([](uint32_t state) { return state != kWaiting; }, kAheadSpin);
+    if (state_.Load() == kWork && i + 1 < threads_at_work_) pipeline_->Make((*makers_)[i + 1]);
   }
 
   size_t count_;
-  std::atomic<int> state_{kWaiting};
+  Counter state_;  // kWaiting, then kWork or kNoWork
   // Set before state_ says kWork.
   Pipeline* pipeline_ = nullptr;
   std::vector<ChunkMaker>* makers_ = nullptr;
