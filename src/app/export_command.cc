@@ -14,7 +14,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/export_text.h"
@@ -24,6 +23,7 @@
 #include "base/text.h"
 #include "database/records.h"
 #include "platform/host/io_error.h"
+#include "platform/host/processors.h"
 #include "search/block_reader.h"
 
 namespace qb {
@@ -89,8 +89,7 @@ unsigned ExportThreads(ExportFormat format, const std::string& database_path) {
   const uintmax_t file_size = std::filesystem::file_size(database_path, unknown);
   const uintmax_t chunks_in_file =
       unknown ? most : file_size / (uintmax_t{kChunkRecords} * kFileRecordSize) + 1;
-  return static_cast<unsigned>(std::min<uintmax_t>(
-      {std::max(std::thread::hardware_concurrency(), 1u), most, chunks_in_file}));
+  return static_cast<unsigned>(std::min<uintmax_t>({ProcessorsToRunOn(), most, chunks_in_file}));
 }
 
 // One disk's rows, in block order, each entry under the directory before it.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/processors.h"
+
 namespace qb {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr size_t kLeastItemsPerPart = size_t{1} << 16;
 }  // namespace
 
 int PartsFor(size_t items) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = ProcessorsToRunOn();
   return static_cast<int>(
       std::clamp<size_t>(items / kLeastItemsPerPart, 1, std::min<size_t>(cores, kMostParts)));
 }
