@@ -3,9 +3,12 @@
 // in turns (paired medians); the target is within 2x cat. `--json` is timed too, for the record.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench_support.h"
 #include "full_size_database.h"
@@ -40,6 +43,25 @@ std::pair<double, double> Paired(const std::string& ours, const std::string& cat
       });
 }
 
+// How many of `threads` processors the machine gives at once: a busy loop on that many threads
+// against the same loop on one. The export runs up to eight threads against cat's one, so on a
+// host whose other guests hold the processors its figure says more of the host than of it.
+double ProcessorsAvailable(unsigned threads) {
+  const auto loop = [] {
+    volatile uint64_t sum = 0;
+    for (uint64_t i = 0; i < 4'000'000; ++i) sum = sum + i;
+  };
+  const double one = Median(5, loop);
+  const double all = Median(5, [&] {
+    std::vector<std::thread> running;
+    for (unsigned i = 0; i < threads; ++i) running.emplace_back(loop);
+    for (std::thread& thread : running) thread.join();
+  });
+  return threads * one / all;
+}
+
+constexpr unsigned kExportThreads = 8;
+
 }  // namespace
 
 int main() {
@@ -53,12 +75,14 @@ int main() {
   const std::string db = "'" + path + "'";
   MustRun({"sh", "-c", quillbox + " export " + db + " --csv >'" + csv + "'"});  // warms the cache
 
+  const double processors_before = ProcessorsAvailable(kExportThreads);
   const auto [csv_null, cat_null] = Paired(
       "exec " + quillbox + " export " + db + " --csv >/dev/null", "exec cat " + db + " >/dev/null");
   const auto [csv_pipe, cat_pipe] = Paired(quillbox + " export " + db + " --csv | cat >/dev/null",
                                            "cat " + db + " | cat >/dev/null");
   const double cat_csv = Time("exec cat '" + csv + "' >/dev/null");
   const double json_null = Time("exec " + quillbox + " export " + db + " --json >/dev/null");
+  const double processors_after = ProcessorsAvailable(kExportThreads);
 
   std::printf("database: %d file records\n", qb::bench::kTotalRecords);
   std::printf("cat DB >/dev/null               %9.2f ms\n", cat_null);
@@ -69,6 +93,8 @@ int main() {
               csv_pipe / cat_pipe);
   std::printf("cat of the CSV >/dev/null       %9.2f ms   (the output itself)\n", cat_csv);
   std::printf("export --json >/dev/null        %9.2f ms\n", json_null);
+  std::printf("processors given at once        %9.1f and %.1f of %u (before and after)\n",
+              processors_before, processors_after, kExportThreads);
 
   for (const std::string& file : {path, texts, csv}) unlink(file.c_str());
   rmdir(folder);
