@@ -53,7 +53,12 @@ class Counter {
   uint32_t Load() const { return value_.load(std::memory_order_seq_cst); }
 
   void Raise(uint32_t value) {
-    value_.store(value, std::memory_order_seq_cst);
+    Set(value);
+    Wake();
+  }
+  // Raise in two steps, for a thread that must not be taken off its processor in between.
+  void Set(uint32_t value) { value_.store(value, std::memory_order_seq_cst); }
+  void Wake() {
     if (sleepers_.load(std::memory_order_seq_cst) != 0) value_.notify_all();
   }
 
@@ -157,29 +162,36 @@ class Pipeline {
 
   // Writes the chunks made in order from the first not yet written, unless another thread is
   // at it; that thread then finds this one's chunk too, as it looks again after letting go.
+  // The output is let go after each chunk, before the threads waiting for it are woken: the
+  // scheduler may give a woken thread this one's processor, and the output must not wait
+  // for it to come back.
   void WriteWhatIsReady() {
-    for (;;) {
+    while (!stop_.load() && NextIsMade(written_.Load())) {
       if (writing_.exchange(true, std::memory_order_seq_cst)) return;
-      uint32_t next = written_.Load();
-      while (!stop_.load() && NextIsMade(next)) {
-        Slot& slot = slots_[next % slots_.size()];
-        bool written = false;
-        try {
-          written = write_(slot.text.view());
-        } catch (...) {
-          failure_ = std::current_exception();
-        }
-        if (slot.error) failure_ = slot.error;
-        if (!written) refused_ = !failure_;
-        if (!written || failure_) {
-          Stop();
-          break;
-        }
-        written_.Raise(++next);
-      }
+      const uint32_t next = written_.Load();
+      const bool wrote = !stop_.load() && NextIsMade(next) && WriteChunk(next);
       writing_.store(false, std::memory_order_seq_cst);
-      if (stop_.load() || !NextIsMade(next)) return;
+      if (wrote) written_.Wake();
     }
+  }
+
+  // Writes chunk `next` and counts it written (waking no one yet), or stops the output.
+  bool WriteChunk(uint32_t next) {
+    const Slot& slot = slots_[next % slots_.size()];
+    bool written = false;
+    try {
+      written = write_(slot.text.view());
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    if (slot.error) failure_ = slot.error;
+    if (!written) refused_ = !failure_;
+    if (!written || failure_) {
+      Stop();
+      return false;
+    }
+    written_.Set(next + 1);
+    return true;
   }
 
   const uint32_t count_;
