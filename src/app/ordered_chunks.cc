@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -29,14 +31,16 @@ namespace {
 
 // Chunks held at once per thread: one being made, one waiting to be written.
 constexpr size_t kSlotsPerThread = 2;
-// The room each slot starts with, all of them in one block: mapped once and handed back once
+// The room each text starts with, all of them in one block: mapped once and handed back once
 // (each unmapping stops every processor the threads ran on for a moment). Room for a chunk of
 // a few thousand rows, which stays in its thread's cache.
-constexpr size_t kSlotRoom = size_t{512} << 10;
+constexpr size_t kTextRoom = size_t{512} << 10;
 // How long a waiting thread spins before it sleeps: most waits for a slot are shorter, and a
 // sleeping thread can take half a millisecond to wake on a busy virtual machine. Longer spins
 // only take the processor from the makers.
 constexpr auto kSpin = std::chrono::microseconds(200);
+// How often a sleeping thread wakes to see whether the output waits for a held-up chunk.
+constexpr auto kLookEvery = std::chrono::milliseconds(1);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -46,8 +50,12 @@ void Relax() {
 #endif
 }
 
-// A count one side raises and the other waits on. The raising side calls the kernel only
-// when a waiter has gone to sleep.
+int64_t Now() {
+  return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+// A count one side raises and the other waits on. The raising side takes the lock only when
+// a waiter has gone to sleep.
 class Counter {
  public:
   uint32_t Load() const { return value_.load(std::memory_order_seq_cst); }
@@ -59,51 +67,84 @@ class Counter {
   // Raise in two steps, for a thread that must not be taken off its processor in between.
   void Set(uint32_t value) { value_.store(value, std::memory_order_seq_cst); }
   void Wake() {
-    if (sleepers_.load(std::memory_order_seq_cst) != 0) value_.notify_all();
+    if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+    }  // a sleeper is in its wait, or sees the value
+    woken_.notify_all();
   }
 
   // Waits until `done(value)`, spinning for `spin` before it sleeps.
   template <typename Done>
   void Await(Done done, std::chrono::microseconds spin = kSpin) {
-    if (done(Load())) return;
-    const auto give_up = std::chrono::steady_clock::now() + spin;
-    for (unsigned i = 1; !done(Load()); ++i) {
-      if (i % 64 == 0 && std::chrono::steady_clock::now() > give_up) {
-        Sleep(done);
-        return;
-      }
-      Relax();
-    }
+    if (Spin(done, spin, [] { return false; })) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    woken_.wait(lock, [&] { return done(Load()); });
+    sleepers_.fetch_sub(1, std::memory_order_seq_cst);
   }
 
- private:
-  template <typename Done>
-  void Sleep(Done done) {
+  // The same, calling `help` now and then while it waits (spinning, then every kLookEvery
+  // asleep): work the waiting thread may do meanwhile, which returns whether it did any.
+  template <typename Done, typename Help>
+  void AwaitHelping(Done done, Help help) {
+    if (Spin(done, kSpin, help)) return;
+    std::unique_lock<std::mutex> lock(mutex_);
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    for (uint32_t seen = Load(); !done(seen); seen = Load()) {
-      value_.wait(seen, std::memory_order_seq_cst);
+    while (!woken_.wait_for(lock, kLookEvery, [&] { return done(Load()); })) {
+      lock.unlock();
+      help();
+      lock.lock();
     }
     sleepers_.fetch_sub(1, std::memory_order_seq_cst);
   }
 
+ private:
+  // True once `done`; false when `spin` has passed.
+  template <typename Done, typename Help>
+  bool Spin(Done done, std::chrono::microseconds spin, Help help) {
+    auto give_up = std::chrono::steady_clock::now() + spin;
+    for (unsigned i = 0; !done(Load()); ++i) {
+      if (i % 64 == 63) {
+        if (help()) give_up = std::chrono::steady_clock::now() + spin;
+        if (std::chrono::steady_clock::now() > give_up) return false;
+      }
+      Relax();
+    }
+    return true;
+  }
+
   std::atomic<uint32_t> value_{0};
   std::atomic<uint32_t> sleepers_{0};
+  std::mutex mutex_;
+  std::condition_variable woken_;
 };
 
 // Chunk k lives in slot k % slots until it is written; a thread starts on a chunk only when
 // its slot is free, so the makers stay at most `slots` chunks ahead of the output. Whoever
 // finishes the chunk next in line writes it, and every made chunk after it: no thread waits
 // to be woken for the output to go on.
+//
+// A thread can be held up for milliseconds (a busy host takes its processor), and the output
+// with it once the others have filled every slot. So a waiting thread makes the chunk the
+// output waits for when the output has waited far longer than a chunk takes to make; the text
+// finished first is the one written. The texts come from a pool with one more than the slots
+// for each thread, so the held-up thread goes on writing into a text no one else uses.
 class Pipeline {
  public:
   Pipeline(size_t count, size_t threads, const ChunkWriter& write)
       : count_(static_cast<uint32_t>(count)),
+        threads_(threads),
         write_(write),
         slots_(std::max<size_t>(1, threads * kSlotsPerThread)),
-        room_(new char[slots_.size() * kSlotRoom]) {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      slots_[i].text = ChunkText(room_.get() + i * kSlotRoom, kSlotRoom);
+        texts_(slots_.size() + threads),
+        free_(std::make_unique<std::atomic<bool>[]>(texts_.size())),
+        room_(new char[texts_.size() * kTextRoom]) {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      texts_[i] = ChunkText(room_.get() + i * kTextRoom, kTextRoom);
+      free_[i].store(true);
     }
+    output_moved_at_.store(Now());
   }
 
   // Makes chunks with `maker` until none is left; on each of the threads.
@@ -114,26 +155,20 @@ class Pipeline {
       if (chunk >= count_ || stop_.load()) return;
       // Free once the chunk it held before has been written.
       if (chunk >= slots) {
-        written_.Await([chunk, slots](uint32_t written) { return written > chunk - slots; });
+        written_.AwaitHelping([chunk, slots](uint32_t written) { return written > chunk - slots; },
+                              [&] { return MakeHeldUpChunk(maker); });
       }
       if (stop_.load()) return;
-      Slot& slot = slots_[chunk % slots];
-      slot.text.Clear();
-      slot.error = nullptr;
-      try {
-        maker(chunk, slot.text);
-      } catch (...) {
-        slot.error = std::current_exception();
-      }
-      slot.made.Raise(static_cast<uint32_t>(chunk + 1));
-      WriteWhatIsReady();
+      // Unless another thread made it while this one was held up.
+      if (slots_[chunk % slots].finished.load() <= chunk) MakeChunk(chunk, maker);
     }
   }
 
   // On the calling thread, once its own Make is done: waits for the last chunk to be written
   // (or the output to stop), and stops whoever still waits for a slot.
-  void Finish() {
-    written_.Await([this](uint32_t written) { return written >= count_; });
+  void Finish(ChunkMaker& maker) {
+    written_.AwaitHelping([this](uint32_t written) { return written >= count_; },
+                          [&] { return MakeHeldUpChunk(maker); });
     Stop();
   }
 
@@ -149,15 +184,77 @@ class Pipeline {
   }
 
  private:
+  // Each count is the number of a chunk plus one, and only grows.
   struct Slot {
-    // Apart from the text, whose size changes with every piece its thread writes.
-    alignas(64) Counter made;  // the number of the chunk it holds, plus one
-    alignas(64) ChunkText text;
+    alignas(64) std::atomic<uint32_t> finished{0};  // a text of it finished: the first
+    std::atomic<uint32_t> published{0};             // that text and its error set
+    std::atomic<uint32_t> remade{0};                // a second thread set to make it
+    size_t text = 0;
     std::exception_ptr error;
   };
 
+  // Chunk `chunk` into a text of the pool, published unless another thread finished it first.
+  void MakeChunk(size_t chunk, ChunkMaker& maker) {
+    const int64_t started = Now();
+    const size_t text = TakeText();
+    texts_[text].Clear();
+    std::exception_ptr error;
+    try {
+      maker(chunk, texts_[text]);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Slot& slot = slots_[chunk % slots_.size()];
+    const auto number = static_cast<uint32_t>(chunk + 1);
+    uint32_t seen = slot.finished.load();
+    while (seen < number && !slot.finished.compare_exchange_weak(seen, number)) {
+    }
+    if (seen >= number) {
+      GiveText(text);
+      return;
+    }
+    slot.text = text;
+    slot.error = error;
+    slot.published.store(number);
+    make_time_.fetch_add(Now() - started);
+    makes_.fetch_add(1);
+    WriteWhatIsReady();
+  }
+
+  // While a thread waits: makes the chunk the output waits for when the output has not moved
+  // for twice the time a chunk takes on average (once every thread has made one), unless it
+  // is made or being made a second time already. True when it made it.
+  bool MakeHeldUpChunk(ChunkMaker& maker) {
+    const uint32_t next = written_.Load();
+    const uint64_t makes = makes_.load();
+    if (next >= count_ || next >= next_.load() || makes < threads_ || stop_.load()) return false;
+    Slot& slot = slots_[next % slots_.size()];
+    if (slot.finished.load() > next) return false;
+    const int64_t long_wait = 2 * make_time_.load() / static_cast<int64_t>(makes);
+    if (Now() - output_moved_at_.load() < long_wait) return false;
+    uint32_t seen = slot.remade.load();
+    while (seen <= next && !slot.remade.compare_exchange_weak(seen, next + 1)) {
+    }
+    if (seen > next) return false;
+    MakeChunk(next, maker);
+    return true;
+  }
+
+  // One of the free texts, the first ones first (their memory is in use already). There is
+  // always one: the texts not free are each a published chunk not yet written (one slot
+  // each) or a chunk being made (one thread each).
+  size_t TakeText() {
+    for (;;) {
+      for (size_t i = 0; i < texts_.size(); ++i) {
+        if (free_[i].load() && free_[i].exchange(false)) return i;
+      }
+      Relax();
+    }
+  }
+  void GiveText(size_t text) { free_[text].store(true); }
+
   bool NextIsMade(uint32_t next) const {
-    return next < count_ && slots_[next % slots_.size()].made.Load() == next + 1;
+    return next < count_ && slots_[next % slots_.size()].published.load() == next + 1;
   }
 
   // Writes the chunks made in order from the first not yet written, unless another thread is
@@ -180,7 +277,7 @@ class Pipeline {
     const Slot& slot = slots_[next % slots_.size()];
     bool written = false;
     try {
-      written = write_(slot.text.view());
+      written = write_(texts_[slot.text].view());
     } catch (...) {
       failure_ = std::current_exception();
     }
@@ -190,18 +287,26 @@ class Pipeline {
       Stop();
       return false;
     }
+    GiveText(slot.text);
+    output_moved_at_.store(Now());
     written_.Set(next + 1);
     return true;
   }
 
   const uint32_t count_;
+  const size_t threads_;
   const ChunkWriter& write_;
   std::vector<Slot> slots_;
-  std::unique_ptr<char[]> room_;  // the slots' first room, written only as chunks are made
+  std::vector<ChunkText> texts_;
+  std::unique_ptr<std::atomic<bool>[]> free_;  // per text
+  std::unique_ptr<char[]> room_;  // the texts' first room, written only as chunks are made
   alignas(64) std::atomic<size_t> next_{0};  // the next chunk to make
   alignas(64) Counter written_;              // chunks written
+  std::atomic<int64_t> output_moved_at_{0};  // when the last was written
   alignas(64) std::atomic<bool> writing_{false};
   std::atomic<bool> stop_{false};
+  alignas(64) std::atomic<int64_t> make_time_{0};  // of the chunks published, in all
+  std::atomic<uint64_t> makes_{0};
   // Set by the thread writing, read once the threads are joined.
   std::exception_ptr failure_;
   bool refused_ = false;
@@ -293,7 +398,7 @@ bool OrderedWriter::Write(size_t count, std::vector<ChunkMaker>& makers, const C
   // Nothing from here to the Join throws: Make keeps what a maker or the writer throws.
   helpers_->Start(pipeline, makers, threads);
   pipeline.Make(makers[0]);
-  pipeline.Finish();
+  pipeline.Finish(makers[0]);
   helpers_->Join();
   return pipeline.Outcome();
 }

@@ -41,6 +41,8 @@ class ChunkText {
 };
 
 // Makes chunk number `chunk` into `text`; one maker per thread, so each keeps its own state.
+// A chunk may be made twice (by a second thread when the first is held up), and either text
+// written, so a chunk's text must not depend on what its maker made before.
 using ChunkMaker = std::function<void(size_t chunk, ChunkText& text)>;
 // Writes one chunk's text; false when the output refused it. Called on any of the threads.
 using ChunkWriter = std::function<bool(std::string_view text)>;

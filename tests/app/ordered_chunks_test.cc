@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,6 +127,41 @@ TEST(OrderedChunksTest, ARefusedWriteIsTheLast) {
       EXPECT_EQ(run.written, AllChunks(refuse_at)) << threads << " threads, write " << refuse_at;
     }
   }
+}
+
+// A thread held up in the middle of a chunk does not hold up the output: the chunk is made
+// again by a thread that waits, and written once. Here the held-up one goes on only when the
+// last chunk has been written (or, should no one make its chunk, after a minute).
+TEST(OrderedChunksTest, AChunkHeldUpIsMadeByAnotherThread) {
+  constexpr size_t kCount = 200;
+  constexpr size_t kHeldUp = 37;
+  std::mutex mutex;
+  std::condition_variable all_written;
+  bool done = false;
+  std::atomic<bool> held_up{false};
+  std::atomic<bool> waited_out{false};
+  std::vector<ChunkMaker> makers(4, [&](size_t chunk, ChunkText& text) {
+    text.Put(ChunkOf(chunk));
+    if (chunk == kHeldUp && !held_up.exchange(true)) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (!all_written.wait_for(lock, std::chrono::minutes(1), [&] { return done; })) {
+        waited_out = true;
+      }
+      text.Put("held up");
+    }
+  });
+  std::string written;
+  EXPECT_TRUE(WriteInOrder(kCount, makers, [&](std::string_view text) {
+    written += text;
+    if (written.size() == AllChunks(kCount).size()) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+      all_written.notify_all();
+    }
+    return true;
+  }));
+  EXPECT_FALSE(waited_out);
+  EXPECT_EQ(written, AllChunks(kCount));
 }
 
 // A writer whose threads were started ahead: its threads end when nothing comes of it (the
