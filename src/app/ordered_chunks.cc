@@ -54,6 +54,9 @@ int64_t Now() {
   return std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
+// What a waiting thread's help came to.
+enum class Helped { kWorked, kLookAgain, kNothing };
+
 // A count one side raises and the other waits on. The raising side takes the lock only when
 // a waiter has gone to sleep.
 class Counter {
@@ -84,17 +87,26 @@ class Counter {
     sleepers_.fetch_sub(1, std::memory_order_seq_cst);
   }
 
-  // The same, calling `help` now and then while it waits (spinning, then every kLookEvery
-  // asleep): work the waiting thread may do meanwhile, which returns whether it did any.
+  // The same, calling `help` now and then while it waits: work the waiting thread may do
+  // meanwhile. It says whether it did some, and otherwise whether to look again in a moment
+  // (the output waits for a chunk being made) or only once the count has moved.
   template <typename Done, typename Help>
   void AwaitHelping(Done done, Help help) {
-    if (Spin(done, kSpin, help)) return;
+    if (Spin(done, kSpin, [&] { return help() == Helped::kWorked; })) return;
     std::unique_lock<std::mutex> lock(mutex_);
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    while (!woken_.wait_for(lock, kLookEvery, [&] { return done(Load()); })) {
+    for (;;) {
+      const uint32_t seen = Load();
+      if (done(seen)) break;
       lock.unlock();
-      help();
+      const Helped helped = help();
       lock.lock();
+      const auto moved = [&] { return Load() != seen; };
+      if (helped == Helped::kLookAgain) {
+        woken_.wait_for(lock, kLookEvery, moved);
+      } else if (helped == Helped::kNothing) {
+        woken_.wait(lock, moved);
+      }
     }
     sleepers_.fetch_sub(1, std::memory_order_seq_cst);
   }
@@ -223,21 +235,23 @@ class Pipeline {
 
   // While a thread waits: makes the chunk the output waits for when the output has not moved
   // for twice the time a chunk takes on average (once every thread has made one), unless it
-  // is made or being made a second time already. True when it made it.
-  bool MakeHeldUpChunk(ChunkMaker& maker) {
+  // is made or being made a second time already.
+  Helped MakeHeldUpChunk(ChunkMaker& maker) {
     const uint32_t next = written_.Load();
-    const uint64_t makes = makes_.load();
-    if (next >= count_ || next >= next_.load() || makes < threads_ || stop_.load()) return false;
+    if (next >= count_ || next >= next_.load() || stop_.load()) return Helped::kNothing;
     Slot& slot = slots_[next % slots_.size()];
-    if (slot.finished.load() > next) return false;
+    // Its write wakes whoever waits.
+    if (slot.finished.load() > next) return Helped::kNothing;
+    const uint64_t makes = makes_.load();
+    if (makes < threads_) return Helped::kLookAgain;
     const int64_t long_wait = 2 * make_time_.load() / static_cast<int64_t>(makes);
-    if (Now() - output_moved_at_.load() < long_wait) return false;
+    if (Now() - output_moved_at_.load() < long_wait) return Helped::kLookAgain;
     uint32_t seen = slot.remade.load();
     while (seen <= next && !slot.remade.compare_exchange_weak(seen, next + 1)) {
     }
-    if (seen > next) return false;
+    if (seen > next) return Helped::kNothing;
     MakeChunk(next, maker);
-    return true;
+    return Helped::kWorked;
   }
 
   // One of the free texts, the first ones first (their memory is in use already). There is
