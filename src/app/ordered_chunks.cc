@@ -71,9 +71,10 @@ class Counter {
   void Set(uint32_t value) { value_.store(value, std::memory_order_seq_cst); }
   void Wake() {
     if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-    }  // a sleeper is in its wait, or sees the value
+    // Through the lock: a sleeper is then in its wait (and woken) or has yet to look at the
+    // value (and sees it).
+    mutex_.lock();
+    mutex_.unlock();
     woken_.notify_all();
   }
 
