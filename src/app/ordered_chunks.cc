@@ -54,6 +54,15 @@ int64_t Now() {
   return std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
+// Raises `count` to `number` unless it is there or past it already: true for the one thread
+// that does, when several try.
+bool RaiseFirst(std::atomic<uint32_t>& count, uint32_t number) {
+  uint32_t seen = count.load();
+  while (seen < number && !count.compare_exchange_weak(seen, number)) {
+  }
+  return seen < number;
+}
+
 // What a waiting thread's help came to.
 enum class Helped { kWorked, kLookAgain, kNothing };
 
@@ -157,7 +166,6 @@ class Pipeline {
       texts_[i] = ChunkText(room_.get() + i * kTextRoom, kTextRoom);
       free_[i].store(true);
     }
-    output_moved_at_.store(Now());
   }
 
   // Makes chunks with `maker` until none is left; on each of the threads.
@@ -219,10 +227,7 @@ class Pipeline {
     }
     Slot& slot = slots_[chunk % slots_.size()];
     const auto number = static_cast<uint32_t>(chunk + 1);
-    uint32_t seen = slot.finished.load();
-    while (seen < number && !slot.finished.compare_exchange_weak(seen, number)) {
-    }
-    if (seen >= number) {
+    if (!RaiseFirst(slot.finished, number)) {
       GiveText(text);
       return;
     }
@@ -239,7 +244,7 @@ class Pipeline {
   // is made or being made a second time already.
   Helped MakeHeldUpChunk(ChunkMaker& maker) {
     const uint32_t next = written_.Load();
-    if (next >= count_ || next >= next_.load() || stop_.load()) return Helped::kNothing;
+    if (next >= count_ || stop_.load()) return Helped::kNothing;
     Slot& slot = slots_[next % slots_.size()];
     // Its write wakes whoever waits.
     if (slot.finished.load() > next) return Helped::kNothing;
@@ -247,10 +252,7 @@ class Pipeline {
     if (makes < threads_) return Helped::kLookAgain;
     const int64_t long_wait = 2 * make_time_.load() / static_cast<int64_t>(makes);
     if (Now() - output_moved_at_.load() < long_wait) return Helped::kLookAgain;
-    uint32_t seen = slot.remade.load();
-    while (seen <= next && !slot.remade.compare_exchange_weak(seen, next + 1)) {
-    }
-    if (seen > next) return Helped::kNothing;
+    if (!RaiseFirst(slot.remade, next + 1)) return Helped::kNothing;
     MakeChunk(next, maker);
     return Helped::kWorked;
   }
@@ -315,9 +317,9 @@ class Pipeline {
   std::vector<ChunkText> texts_;
   std::unique_ptr<std::atomic<bool>[]> free_;  // per text
   std::unique_ptr<char[]> room_;  // the texts' first room, written only as chunks are made
-  alignas(64) std::atomic<size_t> next_{0};  // the next chunk to make
-  alignas(64) Counter written_;              // chunks written
-  std::atomic<int64_t> output_moved_at_{0};  // when the last was written
+  alignas(64) std::atomic<size_t> next_{0};      // the next chunk to make
+  alignas(64) Counter written_;                  // chunks written
+  std::atomic<int64_t> output_moved_at_{Now()};  // when the last was written
   alignas(64) std::atomic<bool> writing_{false};
   std::atomic<bool> stop_{false};
   alignas(64) std::atomic<int64_t> make_time_{0};  // of the chunks published, in all
